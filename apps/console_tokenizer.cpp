@@ -1,0 +1,89 @@
+#include "apps/console_tokenizer.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// from_chars takes no leading '+'; accept one as people write it ("+3"), but not "+-3".
+bool stripPlus(std::string_view& text) {
+  if (text.empty()) return false;
+  if (text.front() != '+') return true;
+  text.remove_prefix(1);
+  return !text.empty() && text.front() != '-' && text.front() != '+';
+}
+}  // namespace
+
+std::vector<Token> tokenize(std::string_view line, size_t limit) {
+  std::vector<Token> tokens;
+  size_t i = 0;
+  while (i < line.size() && tokens.size() < limit) {
+    if (isSpace(line[i])) {
+      ++i;
+      continue;
+    }
+    Token token;
+    token.begin = i;
+    while (i < line.size() && !isSpace(line[i])) {
+      if (line[i] != '"') {
+        token.text += line[i++];
+        continue;
+      }
+      const size_t open = i++;
+      token.quoted = true;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\') {
+          if (i >= line.size() || (line[i] != '"' && line[i] != '\\'))
+            throw TokenizeError("bad escape at column " + std::to_string(i) +
+                                R"( (only \" and \\ are allowed inside quotes))");
+          c = line[i++];
+        }
+        token.text += c;
+      }
+      if (!closed)
+        throw TokenizeError("the quote opened at column " + std::to_string(open + 1) +
+                            " is not closed");
+    }
+    token.end = i;
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+  if (!stripPlus(text)) return std::nullopt;
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                      std::chars_format::general);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::optional<int> parseInt(std::string_view text) {
+  if (!stripPlus(text)) return std::nullopt;
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+std::optional<uint64_t> parseUnsigned(std::string_view text) {
+  uint64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+}  // namespace app

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace content {
+// Every component kind that scene and template files may name.
+void registerAllComponents();
+}

@@ -1,0 +1,8 @@
+#include "platform/backends/headless/headless_backend.h"
+
+namespace platform {
+
+// Cameras and screen effects run on pictures without pixels; Graphics records every pass.
+void HeadlessBackend::draw(Engine& engine) { renderer_.render(engine); }
+
+}  // namespace platform

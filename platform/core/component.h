@@ -1,0 +1,106 @@
+#pragma once
+// The base of every behaviour hung on a scene object, with the hooks the engine calls.
+#include <memory>
+#include <string_view>
+
+#include "platform/core/ref.h"
+#include "platform/core/task.h"
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+class TypeInfo;
+class RenderTexture;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // Hooks. Only components on objects active in the hierarchy get them; update, fixedUpdate and
+  // lateUpdate also need `enabled`. Contact and trigger reports reach disabled components too.
+  virtual void awake() {}        // as soon as the object exists (loaded or made from a template)
+  virtual void start() {}        // once, before the first frame or physics step it takes part in
+  virtual void update() {}       // every frame
+  virtual void fixedUpdate() {}  // every physics step, before the physics world moves
+  virtual void lateUpdate() {}   // every frame, after timers and sequences
+  // After the physics world moved; `other` may be removed by any handler, test liveness after.
+  virtual void onContactEnded(SceneObject& /*other*/) {}
+  virtual void onTriggerEntered(SceneObject& /*other*/) {}
+  // After the camera on this object drew; must write `destination`.
+  virtual void onRenderImage(RenderTexture& /*source*/, RenderTexture& /*destination*/) {}
+  // Effective state changes: enabled and active in the hierarchy, or no longer.
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onRemoved() {}  // when the removal takes effect at the end of the frame
+
+  // The type's registration: kind name, public fields and methods callable by name.
+  virtual const TypeInfo& typeInfo() const = 0;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  SceneObject& object() const { return *object_; }
+  Engine& engine() const;
+  template <class T>
+  T* getComponent() const;
+
+  // Delayed and repeating calls of a registered method by name, in game time. Disabling the
+  // component does not cancel them; removing it (or its object) does.
+  void invoke(std::string_view method, float delay);
+  // The first call comes after `delay` (in this frame's timer phase when 0), then every `rate`.
+  void invokeRepeating(std::string_view method, float delay, float rate);
+  void cancelInvoke(std::string_view method);  // every pending call of that name
+  void cancelInvoke();                          // every pending call of this component
+  bool isInvoking(std::string_view method) const;
+  // Runs the coroutine up to its first wait; it ends with the component.
+  void startSequence(Task task);
+
+  bool removalPending() const { return removalPending_; }
+  std::shared_ptr<const Liveness> liveness() const { return liveness_; }
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool awoken_ = false;
+  bool effectiveEnabled_ = false;  // last state reported through onEnable/onDisable
+  bool removalPending_ = false;
+  std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
+};
+
+}  // namespace platform
+
+#include "platform/core/scene_object.h"
+
+namespace platform {
+template <class T>
+T* Component::getComponent() const {
+  return object_->getComponent<T>();
+}
+}  // namespace platform
+
+// Declares the registration of a component class; pair with ROOFTOP_DEFINE_COMPONENT in its
+// source file, where `static void describe(platform::Describe<Class>&)` lists its fields and
+// methods.
+#define ROOFTOP_COMPONENT(Class)                            \
+ public:                                                    \
+  static const ::platform::TypeInfo& staticType();          \
+  const ::platform::TypeInfo& typeInfo() const override {   \
+    return staticType();                                    \
+  }                                                         \
+  static void describe(::platform::Describe<Class>& d);     \
+                                                            \
+ private:
+
+namespace platform {
+template <class T>
+class Describe;
+}

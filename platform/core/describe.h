@@ -1,0 +1,90 @@
+#pragma once
+// Registration of fields and by-name methods, one list per component class:
+//
+//   void Enemy::describe(platform::Describe<Enemy>& d) {
+//     d.field("Speed", &Enemy::Speed);
+//     d.method("OneTimeTrue", &Enemy::OneTimeTrue);
+//   }
+#include "platform/core/component.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/type_info.h"
+
+#include <type_traits>
+
+namespace platform {
+
+template <class T>
+class Describe {
+ public:
+  explicit Describe(TypeInfo& info) : info_(info) {}
+
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  void field(const char* name, M C::*member) {
+    info_.fields.push_back(FieldInfo{
+        name,
+        [member](Component& c, const Json& j, LoadContext& ctx) {
+          FieldCodec<M>::read(static_cast<T&>(c).*member, j, ctx);
+        },
+        [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); }});
+  }
+  // A static of the class (race-wide state), shown and set like a field.
+  template <class M>
+  void field(const char* name, M* staticMember) {
+    info_.fields.push_back(FieldInfo{
+        name,
+        [staticMember](Component&, const Json& j, LoadContext& ctx) {
+          FieldCodec<M>::read(*staticMember, j, ctx);
+        },
+        [staticMember](const Component&) { return FieldCodec<M>::write(*staticMember); }});
+  }
+
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  void method(const char* name, void (C::*fn)()) {
+    info_.methods.push_back(MethodInfo{name, MethodInfo::Takes::Nothing,
+                                       [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  void method(const char* name, void (C::*fn)(int)) {
+    info_.methods.push_back(MethodInfo{name, MethodInfo::Takes::Int, [fn](Component& c, const MethodArg& a) {
+                                         (static_cast<T&>(c).*fn)(static_cast<int>(a.value));
+                                       }});
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  void method(const char* name, void (C::*fn)(float)) {
+    info_.methods.push_back(MethodInfo{name, MethodInfo::Takes::Float, [fn](Component& c, const MethodArg& a) {
+                                         (static_cast<T&>(c).*fn)(static_cast<float>(a.value));
+                                       }});
+  }
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  void method(const char* name, void (C::*fn)(bool)) {
+    info_.methods.push_back(MethodInfo{name, MethodInfo::Takes::Bool, [fn](Component& c, const MethodArg& a) {
+                                         (static_cast<T&>(c).*fn)(a.value != 0);
+                                       }});
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+TypeInfo TypeInfo::build(const char* kind) {
+  TypeInfo info;
+  info.kind = kind;
+  info.make = [] { return std::unique_ptr<Component>(new T()); };
+  Describe<T> d(info);
+  T::describe(d);
+  return info;
+}
+
+}  // namespace platform
+
+#define ROOFTOP_DEFINE_COMPONENT(Class)                                                   \
+  const ::platform::TypeInfo& Class::staticType() {                                       \
+    static const ::platform::TypeInfo info = ::platform::TypeInfo::build<Class>(#Class); \
+    return info;                                                                          \
+  }

@@ -1,0 +1,328 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/backend.h"
+#include "platform/core/field_codec.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene_files/scene_loader.h"
+#include "platform/scene_files/template.h"
+#include "platform/services/ad_service.h"
+
+namespace platform {
+
+namespace {
+// Physics steps that may run in one frame before the rest is dropped (a stalled frame must not
+// turn into a burst of hundreds of steps).
+constexpr int kMaxStepsPerFrame = 8;
+constexpr double kStepEpsilon = 1e-9;
+}  // namespace
+
+Engine::Engine(Backend& backend, EngineServices services, std::string assetsDir)
+    : backend_(backend),
+      services_(services),
+      assetsDir_(std::move(assetsDir)),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      templates_(std::make_unique<TemplateCache>(assetsDir_)) {}
+
+Engine::~Engine() { clearScene(); }
+
+// --- Frames -----------------------------------------------------------------------------------
+
+void Engine::frame() {
+  float dt = backend_.frameDuration();
+  input_.beginFrame();
+  backend_.pollInput(input_);
+  time_.unscaledFrameDelta_ = dt;
+  time_.frameDelta_ = dt * time_.timeScale_;
+  time_.gameTime_ += time_.frameDelta_;
+  time_.unscaledTime_ += dt;
+  ++time_.frameCount_;
+
+  startPending();
+  physicsSteps();
+  forEachHook(&Component::update);
+  scheduler_.runDue(time_.gameTime_);
+  if (services_.ads) services_.ads->deliverDue();
+  forEachHook(&Component::lateUpdate);
+  backend_.draw(*this);
+  processRemovals();
+  if (pendingSceneLoad_ >= 0) {
+    int index = pendingSceneLoad_;
+    pendingSceneLoad_ = -1;
+    performSceneLoad(index);
+  }
+  if (backend_.closeRequested()) quitRequested_ = true;
+}
+
+void Engine::runSeconds(double seconds) {
+  double target = time_.unscaledTime_ + seconds - kStepEpsilon;
+  while (time_.unscaledTime_ < target && !quitRequested_) frame();
+}
+
+void Engine::startPending() {
+  // Index loop: a start may create components; those start too if they are ready.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ || c->removalPending_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->start();
+  }
+}
+
+void Engine::physicsSteps() {
+  time_.physicsAccumulator_ += time_.frameDelta_;
+  int steps = 0;
+  while (time_.timeScale_ > 0 &&
+         time_.physicsAccumulator_ + kStepEpsilon >= time_.fixedDeltaTime_) {
+    if (++steps > kMaxStepsPerFrame) {
+      time_.physicsAccumulator_ = 0;
+      break;
+    }
+    time_.physicsAccumulator_ -= time_.fixedDeltaTime_;
+    time_.inPhysicsStep_ = true;
+    startPending();
+    forEachHook(&Component::fixedUpdate);
+    physics_->step(time_.fixedDeltaTime_);
+    time_.inPhysicsStep_ = false;
+  }
+  if (time_.physicsAccumulator_ < 0) time_.physicsAccumulator_ = 0;
+}
+
+void Engine::forEachHook(void (Component::*hook)()) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ || c->removalPending_ || !c->enabled_ || !c->object_->activeInHierarchy())
+      continue;
+    (c->*hook)();
+  }
+}
+
+// --- Objects ----------------------------------------------------------------------------------
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+  auto object = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *object;
+  if (parent)
+    parent->adoptChild(std::move(object));
+  else
+    roots_.push_back(std::move(object));
+  return o;
+}
+
+SceneObject* Engine::findIn(const std::vector<std::unique_ptr<SceneObject>>& list,
+                            std::string_view name, bool activeOnly) const {
+  for (const auto& o : list) {
+    if (activeOnly && !o->activeInHierarchy()) continue;
+    if (o->name() == name) return o.get();
+    if (SceneObject* found = findIn(o->children(), name, activeOnly)) return found;
+  }
+  return nullptr;
+}
+
+SceneObject* Engine::find(std::string_view name) const { return findIn(roots_, name, true); }
+
+std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  std::vector<const SceneObject*> stack;
+  auto visit = [&](auto& self, const std::vector<std::unique_ptr<SceneObject>>& list) -> void {
+    for (const auto& o : list) {
+      if (!o->activeInHierarchy()) continue;
+      if (o->tag() == tag) out.push_back(o.get());
+      self(self, o->children());
+    }
+  };
+  visit(visit, roots_);
+  return out;
+}
+
+SceneObject* Engine::findPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  SceneObject* start = nullptr;
+  if (rest.empty()) start = find(first);
+  if (!start) {
+    for (const auto& r : roots_)
+      if (r->name() == first && (!start || (!start->activeInHierarchy() && r->activeInHierarchy())))
+        start = r.get();
+  }
+  if (!start) {
+    int index = -1;
+    bool numeric = !first.empty() && std::all_of(first.begin(), first.end(),
+                                                  [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (numeric) index = std::stoi(std::string(first));
+    if (index >= 0 && index < static_cast<int>(roots_.size())) start = roots_[static_cast<size_t>(index)].get();
+  }
+  if (!start && !rest.empty()) start = find(first);
+  if (!start) return nullptr;
+  return rest.empty() ? start : start->findPath(rest);
+}
+
+void Engine::destroy(SceneObject& object) {
+  if (object.removalPending_) return;
+  std::vector<Component*> tree;
+  collectComponents(object, tree);
+  auto mark = [](auto& self, SceneObject& o) -> void {
+    o.removalPending_ = true;
+    for (auto& c : o.children_) self(self, *c);
+  };
+  mark(mark, object);
+  for (Component* c : tree) c->removalPending_ = true;
+  pendingObjectRemovals_.push_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+  if (component.removalPending_) return;
+  component.removalPending_ = true;
+  pendingComponentRemovals_.push_back(&component);
+}
+
+SceneObject& Engine::instantiate(const Template& templ, SceneObject* parent) {
+  return SceneLoader::instantiate(*this, templ, parent);
+}
+
+void Engine::collectComponents(SceneObject& root, std::vector<Component*>& out) {
+  for (auto& c : root.components_) out.push_back(c.get());
+  for (auto& child : root.children_) collectComponents(*child, out);
+}
+
+void Engine::processRemovals() {
+  // Removal handlers may ask for more removals; those take effect in this same pass.
+  while (!pendingObjectRemovals_.empty() || !pendingComponentRemovals_.empty()) {
+    auto components = std::move(pendingComponentRemovals_);
+    pendingComponentRemovals_.clear();
+    for (Component* c : components) {
+      if (c->awoken_) c->onRemoved();
+      scheduler_.cancelAll(*c);
+      std::erase(components_, c);
+      auto& list = c->object_->components_;
+      std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    auto objects = std::move(pendingObjectRemovals_);
+    pendingObjectRemovals_.clear();
+    for (SceneObject* o : objects) removeTree(*o, true);
+  }
+}
+
+void Engine::removeTree(SceneObject& object, bool notify) {
+  std::vector<Component*> tree;
+  collectComponents(object, tree);
+  if (notify)
+    for (Component* c : tree)
+      if (c->awoken_) c->onRemoved();
+  for (Component* c : tree) scheduler_.cancelAll(*c);
+  std::erase_if(components_, [&tree](Component* c) {
+    return std::find(tree.begin(), tree.end(), c) != tree.end();
+  });
+  std::unique_ptr<SceneObject> owned;
+  if (object.parent_) {
+    owned = object.parent_->releaseChild(&object);
+  } else {
+    for (auto it = roots_.begin(); it != roots_.end(); ++it)
+      if (it->get() == &object) {
+        owned = std::move(*it);
+        roots_.erase(it);
+        break;
+      }
+  }
+  // Other pending removals inside this tree are covered by this one.
+  std::erase_if(pendingObjectRemovals_, [&](SceneObject* o) {
+    for (SceneObject* at = o; at; at = at->parent_)
+      if (at == &object) return true;
+    return false;
+  });
+  std::erase_if(pendingComponentRemovals_, [&tree](Component* c) {
+    return std::find(tree.begin(), tree.end(), c) != tree.end();
+  });
+}
+
+// --- Component bookkeeping ----------------------------------------------------------------------
+
+void Engine::registerComponent(Component& c) {
+  components_.push_back(&c);
+  if (loadingDepth_ == 0) awakeComponent(c);
+}
+
+void Engine::awakeComponent(Component& c) {
+  if (c.awoken_ || c.removalPending_ || !c.object_->activeInHierarchy()) return;
+  c.awoken_ = true;
+  c.awake();
+  componentStateChanged(c);
+}
+
+void Engine::componentStateChanged(Component& c) {
+  if (!c.awoken_) {
+    if (loadingDepth_ == 0 && c.object_->activeInHierarchy()) awakeComponent(c);
+    return;
+  }
+  bool effective = c.enabled_ && c.object_->activeInHierarchy();
+  if (effective == c.effectiveEnabled_) return;
+  c.effectiveEnabled_ = effective;
+  if (effective)
+    c.onEnable();
+  else
+    c.onDisable();
+}
+
+void Engine::awakeTree(SceneObject& root) {
+  std::vector<Component*> tree;
+  collectComponents(root, tree);
+  std::vector<Ref<Component>> refs(tree.begin(), tree.end());
+  for (auto& ref : refs)
+    if (Component* c = ref.get()) awakeComponent(*c);
+}
+
+// --- Scenes -------------------------------------------------------------------------------------
+
+void Engine::setSceneList(std::vector<SceneEntry> scenes) { sceneList_ = std::move(scenes); }
+
+bool Engine::loadScene(std::string_view name) {
+  for (size_t i = 0; i < sceneList_.size(); ++i)
+    if (sceneList_[i].name == name) return loadScene(static_cast<int>(i));
+  log_.write("Unknown scene: " + std::string(name));
+  return false;
+}
+
+bool Engine::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneList_.size())) {
+    log_.write("Unknown scene index: " + std::to_string(buildIndex));
+    return false;
+  }
+  log_.write("Scene requested: " + sceneList_[static_cast<size_t>(buildIndex)].name);
+  pendingSceneLoad_ = buildIndex;
+  return true;
+}
+
+void Engine::loadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneList_.size()))
+    throw ContentError("no scene at build index " + std::to_string(buildIndex));
+  performSceneLoad(buildIndex);
+}
+
+void Engine::performSceneLoad(int index) {
+  const SceneEntry& entry = sceneList_[static_cast<size_t>(index)];
+  clearScene();
+  sceneName_ = entry.name;
+  sceneIndex_ = index;
+  SceneLoader::loadScene(*this, entry.file);
+  if (sceneLoaded_) sceneLoaded_(sceneName_, sceneIndex_);
+}
+
+void Engine::openScene(std::string name, const std::function<void(Engine&)>& build) {
+  clearScene();
+  sceneName_ = std::move(name);
+  sceneIndex_ = -1;
+  build(*this);
+}
+
+void Engine::clearScene() {
+  while (!roots_.empty()) removeTree(*roots_.back(), true);
+  pendingObjectRemovals_.clear();
+  pendingComponentRemovals_.clear();
+  components_.clear();
+  scheduler_.clear();
+  pendingSceneLoad_ = -1;
+}
+
+}  // namespace platform

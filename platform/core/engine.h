@@ -1,0 +1,195 @@
+#pragma once
+// The engine: the open scene's objects, time and timers, the frame order, the scene list, and
+// the services the game reaches through its components.
+//
+// Order within one frame (Engine::frame):
+//   1. awake has already run for every new object; start of components not yet started
+//   2. as many physics steps as are due: fixedUpdate hooks, the physics world, then the
+//      contact-ended and trigger-entered reports
+//   3. update hooks
+//   4. due delayed and repeating calls, resumed sequences, ad callbacks
+//   5. lateUpdate hooks
+//   6. drawing, with screen effects
+//   7. end-of-frame removals
+//   8. a scene load requested during the frame
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/time.h"
+
+namespace platform {
+
+class Backend;
+class PhysicsWorld;
+class Preferences;
+class Template;
+class TemplateCache;
+class AdService;
+class Analytics;
+class SystemOpener;
+
+struct SceneEntry {
+  std::string name;
+  std::string file;  // scene file, relative to the assets folder
+};
+
+struct EngineServices {
+  Preferences* prefs = nullptr;
+  AdService* ads = nullptr;
+  Analytics* analytics = nullptr;
+  SystemOpener* opener = nullptr;
+};
+
+class Engine {
+ public:
+  // `assetsDir` is where scene and template files are looked up.
+  Engine(Backend& backend, EngineServices services, std::string assetsDir = "assets");
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- Frames -------------------------------------------------------------------------------
+  void frame();  // one frame of the backend's duration, in the order above
+  void runSeconds(double seconds);  // frames at the backend's pace for that much unscaled time
+
+  // --- Objects --------------------------------------------------------------------------------
+  // A new object, active, at the parent's origin (or a root when parent is null).
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  // First active object of that exact name, in scene order; nullptr when none.
+  SceneObject* find(std::string_view name) const;
+  // Every active object with that tag, in scene order.
+  std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+  // Object by name or path ("Canvas/WinPanel/Key1/2"): the first step is a root's name (or a
+  // whole-number root position) and may also be any active object's name.
+  SceneObject* findPath(std::string_view path) const;
+  // Every component of a kind on active objects, enabled or not, in creation order.
+  template <class T>
+  void findObjectsOfType(std::vector<T*>& out) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> out;
+    findObjectsOfType(out);
+    return out;
+  }
+  template <class T>
+  T* findObjectOfType() const;
+  // Removal takes effect at the end of the current frame.
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+  // Takes a tree out at once, without removal hooks (a file that failed to load).
+  void discardNow(SceneObject& object) { removeTree(object, false); }
+  // Copies the template's tree under `parent` (a root when null), keeping its local placement,
+  // appended as the last child; awake runs on its components before this returns.
+  SceneObject& instantiate(const Template& templ, SceneObject* parent);
+  TemplateCache& templates() { return *templates_; }
+  const std::string& assetsDir() const { return assetsDir_; }
+
+  // --- Time, timers ---------------------------------------------------------------------------
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  double* clockForSequences() { return &time_.gameTime_; }
+
+  // --- Scenes and application -----------------------------------------------------------------
+  void setSceneList(std::vector<SceneEntry> scenes);
+  const std::vector<SceneEntry>& sceneList() const { return sceneList_; }
+  // Requests; the load happens at the end of the current frame. False for an unknown scene.
+  bool loadScene(std::string_view name);
+  bool loadScene(int buildIndex);
+  // Loads at once (before the first frame, tests). Throws ContentError on a bad file.
+  void loadSceneNow(int buildIndex);
+  // Replaces the open scene by the objects made by `build` (tests), awake included.
+  void openScene(std::string name, const std::function<void(Engine&)>& build);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneIndex() const { return sceneIndex_; }
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Called with (name, index) after every scene load.
+  void setSceneLoadedListener(std::function<void(const std::string&, int)> l) {
+    sceneLoaded_ = std::move(l);
+  }
+
+  // --- Services -------------------------------------------------------------------------------
+  Input& input() { return input_; }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  Preferences& prefs() { return *services_.prefs; }
+  AdService& ads() { return *services_.ads; }
+  Analytics& analytics() { return *services_.analytics; }
+  SystemOpener& opener() { return *services_.opener; }
+  PhysicsWorld& physics() { return *physics_; }
+  Backend& backend() { return backend_; }
+
+  // --- Component bookkeeping (SceneObject and Component call these) -------------------------
+  void registerComponent(Component& c);
+  void componentStateChanged(Component& c);  // enabled or active-in-hierarchy may have changed
+  void awakeTree(SceneObject& root);          // awake for every component of a new tree
+  // While a loader builds a tree, new components wait for awakeTree.
+  void beginLoading() { ++loadingDepth_; }
+  void endLoading() { --loadingDepth_; }
+  const std::vector<Component*>& allComponents() const { return components_; }
+
+ private:
+  void startPending();
+  void physicsSteps();
+  void forEachHook(void (Component::*hook)());
+  void awakeComponent(Component& c);
+  void collectComponents(SceneObject& root, std::vector<Component*>& out);
+  void processRemovals();
+  void clearScene();
+  void performSceneLoad(int index);
+  void removeTree(SceneObject& object, bool notify);
+  SceneObject* findIn(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_view name,
+                      bool activeOnly) const;
+
+  Backend& backend_;
+  EngineServices services_;
+  std::string assetsDir_;
+  Time time_;
+  Scheduler scheduler_;
+  Input input_;
+  Log log_;
+  Random random_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<TemplateCache> templates_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> components_;  // creation order; compacted at the end of the frame
+  std::vector<SceneObject*> pendingObjectRemovals_;
+  std::vector<Component*> pendingComponentRemovals_;
+  int loadingDepth_ = 0;  // while > 0, awake waits for the loader to finish the tree
+  std::vector<SceneEntry> sceneList_;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  int pendingSceneLoad_ = -1;
+  bool quitRequested_ = false;
+  std::function<void(const std::string&, int)> sceneLoaded_;
+};
+
+template <class T>
+void Engine::findObjectsOfType(std::vector<T*>& out) const {
+  out.clear();
+  for (Component* c : components_) {
+    if (!c->object().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+}
+
+template <class T>
+T* Engine::findObjectOfType() const {
+  for (Component* c : components_) {
+    if (!c->object().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/core/scene_object.h"
+
+#include <charconv>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+namespace {
+unsigned long nextStamp() {
+  static unsigned long stamp = 0;
+  return ++stamp;
+}
+
+bool parseIndex(std::string_view step, int& index) {
+  if (step.empty()) return false;
+  auto [end, ec] = std::from_chars(step.data(), step.data() + step.size(), index);
+  return ec == std::errc() && end == step.data() + step.size();
+}
+}  // namespace
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), ownStamp_(nextStamp()) {}
+
+SceneObject::~SceneObject() { liveness_->alive = false; }
+
+void SceneObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::refreshActiveInHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  bool changed = now != activeInHierarchy_;
+  activeInHierarchy_ = now;
+  if (changed)
+    for (auto& c : components_) engine_.componentStateChanged(*c);
+  for (auto& child : children_) child->refreshActiveInHierarchy(now);
+}
+
+SceneObject* SceneObject::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)].get();
+}
+
+SceneObject* SceneObject::findChild(std::string_view name) const {
+  for (auto& c : children_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+SceneObject* SceneObject::findPath(std::string_view path) const {
+  const SceneObject* at = this;
+  while (!path.empty() && at) {
+    size_t slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (step.empty()) continue;
+    SceneObject* next = at->findChild(step);
+    int index = 0;
+    if (!next && parseIndex(step, index)) next = at->child(index);
+    at = next;
+  }
+  return const_cast<SceneObject*>(at);
+}
+
+int SceneObject::siblingIndex() const {
+  if (!parent_) return -1;
+  for (int i = 0; i < parent_->childCount(); ++i)
+    if (parent_->children_[static_cast<size_t>(i)].get() == this) return i;
+  return -1;
+}
+
+std::string SceneObject::path() const {
+  if (!parent_) return name_;
+  return parent_->path() + "/" + name_;
+}
+
+void SceneObject::setLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  ownStamp_ = nextStamp();
+}
+
+void SceneObject::setLocalRotation(const Quat& r) {
+  localRotation_ = r;
+  ownStamp_ = nextStamp();
+}
+
+void SceneObject::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  ownStamp_ = nextStamp();
+}
+
+Vec3 SceneObject::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->position() +
+         parent_->rotation().rotate(scaled(parent_->lossyScale(), localPosition_));
+}
+
+Quat SceneObject::rotation() const {
+  if (!parent_) return localRotation_;
+  return parent_->rotation() * localRotation_;
+}
+
+Vec3 SceneObject::lossyScale() const {
+  if (!parent_) return localScale_;
+  return scaled(parent_->lossyScale(), localScale_);
+}
+
+void SceneObject::setPosition(const Vec3& world) {
+  if (!parent_) {
+    setLocalPosition(world);
+    return;
+  }
+  Vec3 local = parent_->rotation().conjugate().rotate(world - parent_->position());
+  Vec3 s = parent_->lossyScale();
+  setLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
+                    s.z != 0 ? local.z / s.z : 0});
+}
+
+void SceneObject::setRotation(const Quat& world) {
+  setLocalRotation(parent_ ? parent_->rotation().conjugate() * world : world);
+}
+
+unsigned long SceneObject::transformStamp() const {
+  unsigned long stamp = 0;
+  for (const SceneObject* at = this; at; at = at->parent_) stamp += at->ownStamp_;
+  return stamp;
+}
+
+void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
+  child->parent_ = this;
+  child->ownStamp_ = nextStamp();
+  SceneObject& c = *child;
+  children_.push_back(std::move(child));
+  c.refreshActiveInHierarchy(activeInHierarchy_);
+}
+
+std::unique_ptr<SceneObject> SceneObject::releaseChild(SceneObject* child) {
+  for (auto it = children_.begin(); it != children_.end(); ++it) {
+    if (it->get() == child) {
+      auto owned = std::move(*it);
+      children_.erase(it);
+      owned->parent_ = nullptr;
+      return owned;
+    }
+  }
+  return nullptr;
+}
+
+Component& SceneObject::attachComponent(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  Component& c = *component;
+  components_.push_back(std::move(component));
+  engine_.registerComponent(c);
+  return c;
+}
+
+}  // namespace platform

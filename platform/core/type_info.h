@@ -1,0 +1,71 @@
+#pragma once
+// The registration of a component class: its kind name, its public fields (shared by the scene
+// loader, the automation console and the inspector) and the methods reachable by name.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class Component;
+class LoadContext;
+using Json = nlohmann::json;
+
+// The optional argument of a method called by name (a button binding, the console).
+struct MethodArg {
+  enum class Kind { None, Int, Float, Bool };
+  Kind kind = Kind::None;
+  double value = 0;
+  static MethodArg none() { return {}; }
+  static MethodArg of(double v) { return {Kind::Float, v}; }
+};
+
+struct MethodInfo {
+  enum class Takes { Nothing, Int, Float, Bool };
+  std::string name;
+  Takes takes = Takes::Nothing;
+  std::function<void(Component&, const MethodArg&)> call;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, LoadContext&)> read;  // throws ContentError
+  std::function<Json(const Component&)> write;
+};
+
+class TypeInfo {
+ public:
+  std::string kind;
+  std::function<std::unique_ptr<Component>()> make;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  const MethodInfo* method(std::string_view name) const;
+  const FieldInfo* field(std::string_view name) const;
+
+  template <class T>
+  static TypeInfo build(const char* kind);
+};
+
+// Every kind the scene loader and the console can name.
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& instance();
+  void add(const TypeInfo& info);
+  template <class T>
+  void add() {
+    add(T::staticType());
+  }
+  const TypeInfo* find(std::string_view kind) const;
+  std::vector<std::string> kinds() const;
+
+ private:
+  std::vector<const TypeInfo*> types_;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// A sound source on its object; headless it keeps its state only.
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/field_codec.h"
+
+namespace platform {
+
+// A sound clip by asset name; empty for none.
+struct AudioClip {
+  std::string name;
+  bool operator==(const AudioClip&) const = default;
+  explicit operator bool() const { return !name.empty(); }
+};
+
+// "sounds/run.ogg" (the asset name) or null for none.
+template <>
+struct FieldCodec<AudioClip> {
+  static void read(AudioClip& v, const Json& j, LoadContext& ctx);
+  static Json write(const AudioClip& v);
+};
+
+class AudioSource : public Component {
+  ROOFTOP_COMPONENT(AudioSource)
+ public:
+  AudioClip clip;
+  bool loop = false;
+  float pitch = 1;
+  float volume = 1;
+
+  // Starts the clip from its beginning (again, if it was playing). Without a clip, or on an
+  // object that is not active with the component enabled, nothing plays. Headless, the source
+  // stays playing until stopped, as the clip's length is not known.
+  void play();
+  void stop();
+  bool isPlaying() const { return playing_; }
+  int playCount() const { return playCount_; }  // times started, for tests
+
+  // Hiding the object or disabling the component stops the sound.
+  void onDisable() override;
+
+ private:
+  bool playing_ = false;
+  int playCount_ = 0;
+};
+
+}  // namespace platform

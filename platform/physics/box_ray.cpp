@@ -1,0 +1,93 @@
+#include "platform/physics/box_ray.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Rotation entries this close to 0 or ±1 are exact quarter turns stored in single precision.
+constexpr double kSnap = 1e-6;
+
+double snapped(double v) {
+  for (double exact : {-1.0, 0.0, 1.0})
+    if (std::fabs(v - exact) < kSnap) return exact;
+  return v;
+}
+
+}  // namespace
+
+OrientedBox OrientedBox::fromCollider(const Vec3& position, const Quat& rotation,
+                                      const Vec3& scale, const Vec3& size,
+                                      const Vec3& localCenter) {
+  OrientedBox box;
+  const double w = rotation.w, x = rotation.x, y = rotation.y, z = rotation.z;
+  const double n = w * w + x * x + y * y + z * z;
+  const double s = n > 0 ? 2.0 / n : 0.0;
+  // Columns of the rotation matrix: the images of the local x, y and z axes.
+  const double m[3][3] = {{1 - s * (y * y + z * z), s * (x * y - w * z), s * (x * z + w * y)},
+                          {s * (x * y + w * z), 1 - s * (x * x + z * z), s * (y * z - w * x)},
+                          {s * (x * z - w * y), s * (y * z + w * x), 1 - s * (x * x + y * y)}};
+  for (int a = 0; a < 3; ++a)
+    for (int r = 0; r < 3; ++r) box.axis[a][r] = snapped(m[r][a]);
+
+  const double sc[3] = {scale.x, scale.y, scale.z};
+  const double sz[3] = {size.x, size.y, size.z};
+  const double lc[3] = {localCenter.x, localCenter.y, localCenter.z};
+  const double p[3] = {position.x, position.y, position.z};
+  for (int r = 0; r < 3; ++r) box.center[r] = p[r];
+  for (int a = 0; a < 3; ++a) {
+    box.half[a] = std::fabs(sz[a] * sc[a]) * 0.5;
+    const double offset = lc[a] * sc[a];
+    for (int r = 0; r < 3; ++r) box.center[r] += box.axis[a][r] * offset;
+  }
+  return box;
+}
+
+BoxRayResult intersectBox(const OrientedBox& box, const double origin[3],
+                          const double direction[3], double length) {
+  BoxRayResult result;
+  double enter = -INFINITY, exit = INFINITY;
+  int enterAxis = -1;
+  double enterSign = 0;
+  bool inside = true;
+  const double rel[3] = {origin[0] - box.center[0], origin[1] - box.center[1],
+                         origin[2] - box.center[2]};
+  for (int a = 0; a < 3; ++a) {
+    const double* ax = box.axis[a];
+    const double o = rel[0] * ax[0] + rel[1] * ax[1] + rel[2] * ax[2];
+    const double d = direction[0] * ax[0] + direction[1] * ax[1] + direction[2] * ax[2];
+    const double h = box.half[a];
+    if (std::fabs(o) > h) inside = false;
+    if (d == 0) {
+      if (std::fabs(o) > h) return result;  // parallel to this slab and outside it
+      continue;
+    }
+    double near = (-h - o) / d, far = (h - o) / d;
+    double sign = -1;  // the face met first: the -h face when moving along +axis
+    if (near > far) {
+      std::swap(near, far);
+      sign = 1;
+    }
+    if (near > enter) {
+      enter = near;
+      enterAxis = a;
+      enterSign = sign;
+    }
+    if (far < exit) exit = far;
+    if (enter > exit) return result;
+  }
+  if (inside) {
+    result.kind = BoxRayResult::Kind::Inside;
+    return result;
+  }
+  if (enterAxis < 0 || enter < 0 || enter > length) return result;
+  result.kind = BoxRayResult::Kind::Hit;
+  result.distance = enter;
+  const double* ax = box.axis[enterAxis];
+  result.normal = {static_cast<float>(ax[0] * enterSign), static_cast<float>(ax[1] * enterSign),
+                   static_cast<float>(ax[2] * enterSign)};
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#pragma once
+// Inside the physics layer only: the bookkeeping behind PhysicsWorld, RigidBody and
+// BoxCollider. Bullet types appear here as declarations only; their definitions stay in the
+// .cpp files of this folder, which include Bullet.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/box_ray.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/layer_matrix.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+
+class btBoxShape;
+class btCollisionObject;
+class btRigidBody;
+
+namespace platform {
+
+class SceneObject;
+
+// How a collider takes part in the Bullet world.
+enum class ColliderRole {
+  None,       // not in the world (disabled, inactive, or waiting for its body)
+  Static,     // its own fixed object, moved only when its scene object moves
+  Dynamic,    // the shape of a dynamic body on the same object
+  Kinematic,  // the shape of a kinematic body: follows its scene object
+};
+
+struct BoxCollider::State {
+  PhysicsWorld::Impl* world = nullptr;
+  BoxCollider* component = nullptr;
+  uint32_t id = 0;       // creation order; pairs are keyed by it
+  size_t slot = 0;       // index in Impl::colliders
+  bool participating = false;  // enabled and on an object active in the hierarchy
+  ColliderRole role = ColliderRole::None;
+  RigidBody::State* body = nullptr;   // the body this collider shapes (Dynamic, Kinematic)
+  btCollisionObject* inWorld = nullptr;  // what stands for it in the Bullet world
+  std::unique_ptr<btBoxShape> shape;
+  std::unique_ptr<btCollisionObject> fixed;  // its own object in the Static role
+
+  // Values last copied from the component and its object.
+  int layer = 0;
+  bool trigger = false;
+  const SceneObject* owner = nullptr;  // the body's object it moves with, or its own object
+  unsigned long stamp = 0;
+  Vec3 size, center, scale;
+  Vec3 halfExtents;
+  Vec3 offset;  // centre of the box from the object's origin, in the object's rotated frame
+  OrientedBox box;  // what rays test, in double precision
+};
+
+struct RigidBody::State {
+  PhysicsWorld::Impl* world = nullptr;
+  RigidBody* component = nullptr;
+  size_t slot = 0;  // index in Impl::bodies
+  bool participating = false;
+  bool inWorld = false;
+  BoxCollider::State* shape = nullptr;  // the collider that gives its shape, if any
+  std::unique_ptr<btRigidBody> body;
+  unsigned long stamp = 0;  // of its object, as last synced
+  Vec3 force;               // newtons accumulated for the coming step
+  Vec3 acceleration;        // accumulated for the coming step, mass ignored
+  float mass = 1;
+  bool kinematic = false;
+  bool freezeRotation = false;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& engine);
+  ~Impl();
+
+  Engine& engine;
+  struct Bullet;  // the Bullet world and its parts
+  std::unique_ptr<Bullet> bullet;
+
+  std::vector<std::unique_ptr<BoxCollider::State>> colliders;
+  std::vector<std::unique_ptr<RigidBody::State>> bodies;
+  uint32_t nextColliderId = 1;
+
+  LayerMatrix layers;
+  bool layersChanged = false;     // pairs must be re-filtered before the next step
+  uint32_t layersReallowed = 0;   // layers whose pairs may have to be found again
+  bool raysHitTriggers = false;
+  Vec3 gravity{0, -9.81f, 0};
+
+  // Static colliders are re-synced once per frame phase; bodies before every query.
+  long syncedFrame = -1;
+  unsigned long syncedStep = 0;
+  unsigned long stepsDone = 0;
+  bool syncValid = false;
+
+  ContactTracker contacts;
+  bool delivering = false;
+
+  // --- Registration and binding (physics_binding.cpp) -----------------------------------------
+  BoxCollider::State& colliderState(BoxCollider& c);
+  RigidBody::State& bodyState(RigidBody& b);
+  void unregister(BoxCollider::State& s);
+  void unregister(RigidBody::State& s);
+  // The component's participation may have changed (enabled, active, removed).
+  void participationChanged(BoxCollider::State& s);
+  void participationChanged(RigidBody::State& s);
+  // Re-decides the roles of the body and colliders of one object.
+  void rebind(SceneObject& object);
+  void leaveWorld(BoxCollider::State& s);
+  void leaveWorld(RigidBody::State& s);
+
+  // --- Keeping Bullet in step with the scene (physics_sync.cpp) -------------------------------
+  void syncAll();
+  void syncBodies();  // teleports of bodies only: cheap, before every ray cast
+  void syncForQuery();
+  void syncCollider(BoxCollider::State& s, bool force);
+  void syncBodyFields(RigidBody::State& b);
+  void placeBody(RigidBody::State& b);  // the Bullet body where its object stands
+  void refreshPairs(btCollisionObject& object);
+  void applyLayerChanges();
+  void writeBack(RigidBody::State& b);
+  // Does this pair of colliders meet at all? (layers, roles, same owner)
+  bool pairAllowed(const BoxCollider::State& a, const BoxCollider::State& b) const;
+
+  // --- Stepping and reports (physics_world.cpp, physics_reports.cpp) ---------------------------
+  void step(float seconds);
+  void applyPushes(float seconds);
+  void collectTouching();
+  void deliverReports();
+
+  // --- Ray casts (physics_raycast.cpp) --------------------------------------------------------
+  bool raycast(const Vec3& origin, const Vec3& direction, float length, RayHit& hit);
+};
+
+}  // namespace platform

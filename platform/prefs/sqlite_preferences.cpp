@@ -1,0 +1,292 @@
+#include "platform/prefs/sqlite_preferences.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// Marks the file as this program's store ("RTPR"), so another program's database is told apart
+// from ours before a single row is read.
+constexpr int kApplicationId = 0x52545052;
+constexpr int kFormatVersion = 1;
+
+// STRICT keeps a float 3.0 a float (a plain table would turn it into the integer 3); the CHECK
+// ties the stored kind of each value to its declared type. Keys compare byte for byte.
+constexpr const char* kCreateSchema = R"sql(
+BEGIN IMMEDIATE;
+CREATE TABLE prefs (
+  key TEXT PRIMARY KEY NOT NULL,
+  type TEXT NOT NULL CHECK (type IN ('int', 'float')),
+  value ANY NOT NULL CHECK ((type = 'int' AND typeof(value) = 'integer') OR
+                            (type = 'float' AND typeof(value) = 'real'))
+) STRICT, WITHOUT ROWID;
+PRAGMA application_id = 1381257298;
+PRAGMA user_version = 1;
+COMMIT;
+)sql";
+static_assert(kApplicationId == 1381257298);
+
+// A failing SQLite call while the store is opened; sorted out by open().
+struct SqliteError {
+  int code;
+  std::string message;
+};
+
+[[noreturn]] void raise(sqlite3* db, int code) {
+  throw SqliteError{code, sqlite3_errmsg(db)};
+}
+
+bool isDamage(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool isBusy(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK) raise(db, rc);
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // True while there is a row to read.
+  bool step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    raise(db_, rc);
+  }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+void exec(sqlite3* db, const char* sql) {
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) raise(db, rc);
+}
+
+int pragmaInt(sqlite3* db, const char* sql) {
+  Statement statement(db, sql);
+  return statement.step() ? sqlite3_column_int(statement.get(), 0) : 0;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
+              : std::string();
+}
+
+void bindKey(sqlite3_stmt* stmt, std::string_view key) {
+  // A null pointer would bind SQL NULL; an empty key is still a key.
+  const char* bytes = key.data() ? key.data() : "";
+  sqlite3_bind_text(stmt, 1, bytes, static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+// Reads the value columns `typeColumn` and `typeColumn + 1` of the current row; nullopt when
+// they do not hold a value this store could have written.
+std::optional<Preferences::Value> readValue(sqlite3_stmt* stmt, int typeColumn) {
+  std::optional<Preferences::Type> type = parseTypeName(columnText(stmt, typeColumn));
+  if (!type) return std::nullopt;
+  int kind = sqlite3_column_type(stmt, typeColumn + 1);
+  if (*type == Preferences::Type::Int && kind == SQLITE_INTEGER) {
+    sqlite3_int64 number = sqlite3_column_int64(stmt, typeColumn + 1);
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+      return std::nullopt;
+    return Preferences::Value{*type, static_cast<double>(number)};
+  }
+  if (*type == Preferences::Type::Float && kind == SQLITE_FLOAT)
+    return Preferences::Value{*type, sqlite3_column_double(stmt, typeColumn + 1)};
+  return std::nullopt;
+}
+
+enum class Contents { Empty, Store };
+
+// Decides whether the open file is empty, this program's store, or something else (returned as
+// the reason). Only reads.
+std::variant<Contents, SqlitePreferences::Unreadable> inspect(sqlite3* db) {
+  using Unreadable = SqlitePreferences::Unreadable;
+  // The first read of the file: a file that is not a database fails here.
+  std::vector<std::pair<std::string, std::string>> objects;
+  {
+    Statement schema(db, "SELECT type, name FROM sqlite_schema");
+    while (schema.step())
+      objects.emplace_back(columnText(schema.get(), 0), columnText(schema.get(), 1));
+  }
+  int applicationId = pragmaInt(db, "PRAGMA application_id");
+  int version = pragmaInt(db, "PRAGMA user_version");
+  if (objects.empty() && applicationId == 0 && version == 0) return Contents::Empty;
+  if (applicationId != kApplicationId) return Unreadable{"it is not a preferences store"};
+  if (version != kFormatVersion)
+    return Unreadable{"its format version " + std::to_string(version) + " is not known"};
+  if (objects != decltype(objects){{"table", "prefs"}})
+    return Unreadable{"it does not hold the expected table"};
+  {
+    Statement check(db, "PRAGMA integrity_check");
+    std::string verdict = check.step() ? columnText(check.get(), 0) : "no answer";
+    if (verdict != "ok") return Unreadable{"it is damaged (" + verdict + ")"};
+  }
+  Statement rows(db, "SELECT key, type, value, typeof(key) FROM prefs");
+  while (rows.step()) {
+    if (columnText(rows.get(), 3) != "text" || !readValue(rows.get(), 1))
+      return Unreadable{"it holds a damaged value under \"" + columnText(rows.get(), 0) + "\""};
+  }
+  return Contents::Store;
+}
+
+// A non-empty file that does not begin as every SQLite database does is turned down before
+// SQLite sees it: SQLite, finding a log beside such a file, may rewrite or remove that log.
+std::optional<std::string> headerProblem(const std::string& file) {
+  static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;  // missing: opened (and made) by SQLite
+  char header[sizeof kMagic] = {};
+  in.read(header, sizeof header);
+  std::streamsize got = in.gcount();
+  if (got == 0) return std::nullopt;  // empty: a fresh store is made in it
+  if (got < static_cast<std::streamsize>(sizeof header) ||
+      std::memcmp(header, kMagic, sizeof kMagic) != 0)
+    return "it is not a database";
+  return std::nullopt;
+}
+
+struct ResetOnExit {
+  sqlite3_stmt* stmt;
+  ~ResetOnExit() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+}  // namespace
+
+SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file) {
+  if (std::optional<std::string> problem = headerProblem(file)) return Unreadable{*problem};
+  sqlite3* raw = nullptr;
+  int rc =
+      sqlite3_open_v2(file.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  // Owns the connection until the store takes it; closing never writes to an unread file.
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+  auto refuse = [&](const std::string& why) -> std::runtime_error {
+    return std::runtime_error("preferences: cannot use the store file \"" + file + "\": " + why);
+  };
+  if (rc != SQLITE_OK) throw refuse(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  if (sqlite3_db_readonly(raw, "main") == 1) throw refuse("the file cannot be written");
+  // Another copy of the program writing at the same moment gets a short wait, not an error.
+  sqlite3_busy_timeout(raw, 2000);
+  // The file is outside the program's control: let its schema run nothing.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  // Until the file is known to be a store, closing must not fold its log into it: a file set
+  // aside keeps the bytes it had.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  try {
+    auto contents = inspect(raw);
+    if (auto* unreadable = std::get_if<Unreadable>(&contents)) return std::move(*unreadable);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // Durability of a returned write: see docs/preferences.md. WAL appends each commit to the
+    // log; FULL makes every commit wait for the log to reach the disk.
+    exec(raw, "PRAGMA journal_mode = WAL");
+    exec(raw, "PRAGMA synchronous = FULL");
+    if (std::get<Contents>(contents) == Contents::Empty) exec(raw, kCreateSchema);
+    return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(db.release(), file));
+  } catch (const SqliteError& error) {
+    if (isDamage(error.code)) return Unreadable{error.message};
+    if (isBusy(error.code)) throw refuse("it is in use by another program (" + error.message + ")");
+    throw refuse(error.message);
+  }
+}
+
+SqlitePreferences::SqlitePreferences(sqlite3* db, std::string file)
+    : db_(db), file_(std::move(file)) {
+  get_ = prepare("SELECT type, value FROM prefs WHERE key = ?1");
+  set_ = prepare(
+      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+  clear_ = prepare("DELETE FROM prefs");
+  keys_ = prepare("SELECT key FROM prefs ORDER BY key");
+}
+
+SqlitePreferences::~SqlitePreferences() {
+  for (sqlite3_stmt* stmt : {get_, set_, clear_, keys_}) sqlite3_finalize(stmt);
+  // The last connection to close folds the log back into the file.
+  sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqlitePreferences::prepare(const char* sql) const {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    for (sqlite3_stmt* made : {get_, set_, clear_, keys_}) sqlite3_finalize(made);
+    std::string message = sqlite3_errmsg(db_);
+    sqlite3_close(db_);
+    throw std::runtime_error("preferences: cannot prepare a statement on \"" + file_ +
+                             "\": " + message);
+  }
+  return stmt;
+}
+
+void SqlitePreferences::fail(const std::string& what) const {
+  throw std::runtime_error("preferences: " + what + " in \"" + file_ +
+                           "\": " + sqlite3_errmsg(db_));
+}
+
+std::optional<Preferences::Value> SqlitePreferences::get(std::string_view key) const {
+  ResetOnExit reset{get_};
+  bindKey(get_, key);
+  int rc = sqlite3_step(get_);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) fail("cannot read \"" + std::string(key) + "\"");
+  std::optional<Value> value = readValue(get_, 0);
+  if (!value)
+    throw std::runtime_error("preferences: a damaged value under \"" + std::string(key) +
+                             "\" in \"" + file_ + "\"");
+  return value;
+}
+
+void SqlitePreferences::set(std::string_view key, Value value) {
+  checkStorable(key, value);
+  ResetOnExit reset{set_};
+  bindKey(set_, key);
+  std::string_view type = typeName(value.type);
+  sqlite3_bind_text(set_, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+  if (value.type == Type::Int)
+    sqlite3_bind_int64(set_, 3, static_cast<sqlite3_int64>(value.number));
+  else
+    sqlite3_bind_double(set_, 3, value.number);
+  // One statement outside any open transaction commits on its own: when this returns, the
+  // commit has been written and synced.
+  if (sqlite3_step(set_) != SQLITE_DONE) fail("cannot write \"" + std::string(key) + "\"");
+}
+
+void SqlitePreferences::clear() {
+  ResetOnExit reset{clear_};
+  if (sqlite3_step(clear_) != SQLITE_DONE) fail("cannot clear the store");
+}
+
+std::vector<std::string> SqlitePreferences::keys() const {
+  ResetOnExit reset{keys_};
+  std::vector<std::string> result;
+  int rc;
+  while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) result.push_back(columnText(keys_, 0));
+  if (rc != SQLITE_DONE) fail("cannot list the keys");
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The file store on SQLite. Internal to the preferences folder: everyone else reaches it as a
+// Preferences through openFilePreferences.
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "platform/prefs/preferences.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class SqlitePreferences final : public Preferences {
+ public:
+  // The file exists but is not a store this program can read; nothing was written to it.
+  struct Unreadable {
+    std::string reason;
+  };
+  using OpenResult = std::variant<std::unique_ptr<SqlitePreferences>, Unreadable>;
+
+  // Opens the store at `file`, making it (with the schema) when the file is missing or empty.
+  // Throws std::runtime_error naming the file for every failure other than Unreadable: the file
+  // cannot be opened or written, it is held by another program, the disk fails.
+  static OpenResult open(const std::string& file);
+
+  ~SqlitePreferences() override;
+  SqlitePreferences(const SqlitePreferences&) = delete;
+  SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+  std::optional<Value> get(std::string_view key) const override;
+  void set(std::string_view key, Value value) override;
+  void clear() override;
+  std::vector<std::string> keys() const override;
+
+ private:
+  SqlitePreferences(sqlite3* db, std::string file);
+  sqlite3_stmt* prepare(const char* sql) const;
+  [[noreturn]] void fail(const std::string& what) const;
+
+  sqlite3* db_;
+  std::string file_;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* clear_ = nullptr;
+  sqlite3_stmt* keys_ = nullptr;
+};
+
+}  // namespace platform

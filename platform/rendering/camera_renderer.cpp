@@ -1,0 +1,95 @@
+#include "platform/rendering/camera_renderer.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/graphics.h"
+#include "platform/rendering/material.h"
+#include "platform/rendering/shader.h"
+
+namespace platform {
+
+namespace {
+
+std::string pictureName(int index, const char* what) {
+  return "camera" + std::to_string(index) + "." + what;
+}
+
+// Routes Graphics' report lines to the engine's log for the drawing phase only.
+class LogScope {
+ public:
+  explicit LogScope(Log& log) : previous_(Graphics::log()) { Graphics::setLog(&log); }
+  ~LogScope() { Graphics::setLog(previous_); }
+  LogScope(const LogScope&) = delete;
+  LogScope& operator=(const LogScope&) = delete;
+
+ private:
+  Log* previous_;
+};
+
+}  // namespace
+
+CameraRenderer::Pictures::Pictures(int index, int width, int height)
+    : source(width, height, pictureName(index, "source")),
+      destination(width, height, pictureName(index, "destination")),
+      spare(width, height, pictureName(index, "spare")),
+      depth(width, height, pictureName(index, "depth")) {}
+
+void CameraRenderer::setPictureSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  for (auto& p : pictures_)
+    for (RenderTexture* t : {&p->source, &p->destination, &p->spare, &p->depth})
+      t->resize(width, height);
+}
+
+const CameraRenderer::Pictures* CameraRenderer::pictures(int index) const {
+  if (index < 0 || index >= camerasDrawn_) return nullptr;
+  return pictures_[static_cast<size_t>(index)].get();
+}
+
+const RenderTexture* CameraRenderer::finalPicture(int index) const {
+  if (index < 0 || index >= camerasDrawn_) return nullptr;
+  return finals_[static_cast<size_t>(index)];
+}
+
+void CameraRenderer::render(Engine& engine) {
+  LogScope logScope(engine.log());
+  Graphics::clearPasses();
+  static const int depthId = Material::propertyToID("_CameraDepthTexture");
+
+  engine.findObjectsOfType(cameras_);
+  camerasDrawn_ = 0;
+  for (Camera* camera : cameras_) {
+    if (!camera->isActiveAndEnabled() || camera->removalPending()) continue;
+    const int index = camerasDrawn_++;
+    if (pictures_.size() <= static_cast<size_t>(index)) {
+      pictures_.push_back(std::make_unique<Pictures>(index, width_, height_));
+      finals_.push_back(nullptr);
+    }
+    Pictures& p = *pictures_[static_cast<size_t>(index)];
+    if (camera->depthTextureMode == DepthTextureMode::Depth) Shader::setGlobalTexture(depthId, &p.depth);
+
+    RenderTexture* in = &p.source;
+    RenderTexture* out = &p.destination;
+    RenderTexture* spare = &p.spare;
+    SceneObject& object = camera->object();
+    // Index loop: a handler may add components to the camera's object.
+    for (size_t i = 0; i < object.components().size(); ++i) {
+      Component* c = object.components()[i].get();
+      if (!c->isActiveAndEnabled() || c->removalPending()) continue;
+      const int before = out->writes();
+      c->onRenderImage(*in, *out);
+      if (out->writes() == before) continue;
+      // The picture just drawn is the next effect's source; the old source becomes scratch.
+      RenderTexture* drawn = out;
+      out = spare;
+      spare = in;
+      in = drawn;
+    }
+    finals_[static_cast<size_t>(index)] = in;
+  }
+}
+
+}  // namespace platform

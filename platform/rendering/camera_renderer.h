@@ -1,0 +1,48 @@
+#pragma once
+// The drawing phase shared by backends: each active camera's picture, its depth picture when
+// asked for, then the screen effects of the components on the camera's object in their order.
+#include <memory>
+#include <vector>
+
+#include "platform/rendering/render_texture.h"
+
+namespace platform {
+
+class Camera;
+class Engine;
+
+class CameraRenderer {
+ public:
+  // Picture size of every camera (headless pictures hold no pixels).
+  void setPictureSize(int width, int height);
+
+  // Runs in the drawing phase. For each camera that is enabled on an active object, in
+  // creation order: the camera draws into its source picture; every active, enabled component
+  // of its object gets onRenderImage(source, destination). An effect that drew into its
+  // destination hands that picture on as the next effect's source. Handlers may remove
+  // objects (taking effect at the end of the frame) or add components.
+  void render(Engine& engine);
+
+  struct Pictures {
+    RenderTexture source;
+    RenderTexture destination;
+    RenderTexture spare;
+    RenderTexture depth;
+    Pictures(int index, int width, int height);
+  };
+  // The pictures of the index-th camera drawn this frame; nullptr when fewer were drawn.
+  const Pictures* pictures(int index) const;
+  int camerasDrawn() const { return camerasDrawn_; }
+  // The picture that left the last effect of the index-th camera (its source without effects).
+  const RenderTexture* finalPicture(int index) const;
+
+ private:
+  int width_ = 1080;
+  int height_ = 1920;
+  int camerasDrawn_ = 0;
+  std::vector<Camera*> cameras_;                   // scratch, kept to avoid per-frame allocation
+  std::vector<std::unique_ptr<Pictures>> pictures_;  // per camera slot, reused across frames
+  std::vector<const RenderTexture*> finals_;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/rendering/graphics.h"
+
+#include <iostream>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/rendering/render_texture.h"
+
+namespace platform {
+
+namespace {
+
+struct GraphicsState {
+  std::vector<BlitRecord> passes;
+  Log* log = nullptr;
+};
+
+GraphicsState& state() {
+  static GraphicsState s;
+  return s;
+}
+
+}  // namespace
+
+void Graphics::blit(RenderTexture& source, RenderTexture& destination, Material* material,
+                    int pass) {
+  if (!material) {
+    if (destination.nullMaterialReported_) return;
+    destination.nullMaterialReported_ = true;
+    std::string line = "Graphics.blit: no material for pass " + std::to_string(pass) + " into \"" +
+                       destination.name() + "\"; nothing drawn";
+    if (Log* l = state().log)
+      l->write(std::move(line));
+    else
+      std::cerr << line << '\n';
+    return;
+  }
+  state().passes.push_back(BlitRecord{&source, &destination, material, pass});
+  ++destination.writes_;
+  destination.lastSource_ = &source;
+  destination.lastMaterial_ = material;
+  destination.lastPass_ = pass;
+}
+
+const std::vector<BlitRecord>& Graphics::passes() { return state().passes; }
+void Graphics::clearPasses() { state().passes.clear(); }
+void Graphics::setLog(Log* log) { state().log = log; }
+Log* Graphics::log() { return state().log; }
+
+}  // namespace platform

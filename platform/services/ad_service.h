@@ -1,0 +1,24 @@
+#pragma once
+// The ad service: interstitials and rewarded videos. The rewarded video's callback
+// (completed, advertiser) is delivered on the main thread in a later frame, never inside the
+// call that asked for it.
+#include <functional>
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace platform {
+
+class AdService {
+ public:
+  using RewardCallback = std::function<void(bool completed, const std::string& advertiser)>;
+  virtual ~AdService() = default;
+  virtual void initialize() = 0;
+  virtual void showInterstitial() = 0;
+  // `owner`: the callback is dropped if the component is gone by the time it is due.
+  virtual void showRewardedVideo(Component& owner, RewardCallback callback) = 0;
+  // Engine side: called once per frame in the timer phase to deliver finished videos.
+  virtual void deliverDue() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#include "race/loading.h"
+
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+
+ROOFTOP_DEFINE_COMPONENT(Loading)
+
+void Loading::describe(platform::Describe<Loading>&) {}
+
+void Loading::start() { startSequence(LoadScene(2)); }
+
+platform::Task Loading::LoadScene(float time) {
+  co_await platform::WaitSeconds{time};
+  engine().loadScene("Main");
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The loading screen: after a fixed time of game time, moves on to the race scene "Main".
+#include "platform/core/component.h"
+
+class Loading : public platform::Component {
+  ROOFTOP_COMPONENT(Loading)
+ public:
+  void start() override;
+  // Waits `time` seconds of game time, then loads the scene named "Main" by name.
+  platform::Task LoadScene(float time);
+};

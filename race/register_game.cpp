@@ -1,0 +1,26 @@
+#include "race/register_game.h"
+
+#include "platform/core/register_platform.h"
+#include "platform/core/type_info.h"
+#include "race/game_manager.h"
+#include "rivals/enemy.h"
+#include "rivals/enemy_change.h"
+#include "runner/camera_follow.h"
+#include "runner/fx_sound.h"
+#include "runner/player.h"
+
+namespace game {
+
+// Safe to call more than once: the registry keeps one entry per kind.
+void registerGameComponents() {
+  platform::registerPlatformComponents();
+  auto& registry = platform::ComponentRegistry::instance();
+  registry.add<GameManager>();
+  registry.add<Enemy>();
+  registry.add<EnemyChange>();
+  registry.add<Player>();
+  registry.add<CameraFollow>();
+  registry.add<FxSound>();
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs the packages, builds the release configuration and starts the game (headless while
+# there is no window backend or no display). Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release
+cmake --build --preset release --target rooftop
+exec build/release/rooftop "$@"

@@ -1,0 +1,622 @@
+// The preferences store: the same behaviour from the memory store and the file store, values
+// that outlive the program, a kill in the middle of writing, and the file store's answers to an
+// unreadable file or a folder it cannot write.
+#include "platform/prefs/preferences.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Preferences;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using Type = Preferences::Type;
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::unique_ptr<Preferences> openWithoutNotice(const fs::path& file) {
+  std::string notice = "unset";
+  auto store = platform::openFilePreferences(file.string(), &notice);
+  EXPECT_EQ(notice, "") << "a readable store must open quietly";
+  return store;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One behaviour, two stores.
+
+class StoreUnderTest {
+ public:
+  virtual ~StoreUnderTest() = default;
+  virtual Preferences& prefs() = 0;
+  // What a restart of the program does to the store: nothing in memory; the file store is
+  // closed and opened again from its file.
+  virtual void restart() = 0;
+};
+
+class MemoryStore final : public StoreUnderTest {
+ public:
+  Preferences& prefs() override { return *prefs_; }
+  void restart() override {}
+
+ private:
+  std::unique_ptr<Preferences> prefs_ = platform::makeMemoryPreferences();
+};
+
+class FileStore final : public StoreUnderTest {
+ public:
+  FileStore() { prefs_ = openWithoutNotice(file_); }
+  Preferences& prefs() override { return *prefs_; }
+  void restart() override {
+    prefs_.reset();
+    prefs_ = openWithoutNotice(file_);
+  }
+
+ private:
+  TempDir dir_;
+  fs::path file_ = dir_ / "prefs.sqlite";
+  std::unique_ptr<Preferences> prefs_;
+};
+
+struct StoreKind {
+  std::string name;
+  std::function<std::unique_ptr<StoreUnderTest>()> make;
+};
+void PrintTo(const StoreKind& kind, std::ostream* out) {
+  *out << kind.name;
+}
+
+class PreferencesBehaviour : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  std::unique_ptr<StoreUnderTest> store_ = GetParam().make();
+  Preferences& prefs() { return store_->prefs(); }
+};
+
+TEST_P(PreferencesBehaviour, AbsentKeyReadsAsTheGivenValue) {
+  EXPECT_FALSE(prefs().has("LevelNo"));
+  EXPECT_EQ(prefs().get("LevelNo"), std::nullopt);
+  EXPECT_EQ(prefs().getInt("LevelNo"), 0);
+  EXPECT_EQ(prefs().getInt("LevelNo", 1), 1);
+  EXPECT_EQ(prefs().getFloat("BestR"), 0.0f);
+  EXPECT_EQ(prefs().getFloat("BestR", 2.5f), 2.5f);
+  EXPECT_TRUE(prefs().keys().empty());
+}
+
+TEST_P(PreferencesBehaviour, ValueAndTypeReadBackAsWrittenBeforeAndAfterRestart) {
+  struct Case {
+    std::string key;
+    Preferences::Value stored;
+    int asInt;
+    float asFloat;
+  };
+  const float big = 1e20f;
+  const float inf = std::numeric_limits<float>::infinity();
+  const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  const std::vector<Case> cases = {
+      {"LevelNo", {Type::Int, 8}, 8, 8.0f},
+      {"Coins", {Type::Int, -40}, -40, -40.0f},
+      {"IntMax", {Type::Int, hi}, hi, static_cast<float>(hi)},
+      {"IntMin", {Type::Int, lo}, lo, static_cast<float>(lo)},
+      // A whole float stays a float: its type is what was written, not what it looks like.
+      {"BestR", {Type::Float, 3.0}, 3, 3.0f},
+      {"Up", {Type::Float, 2.9f}, 2, 2.9f},
+      {"Down", {Type::Float, -2.9f}, -2, -2.9f},
+      {"Huge", {Type::Float, big}, hi, big},
+      {"MinusInf", {Type::Float, -inf}, lo, -inf},
+  };
+  for (const Case& c : cases) prefs().set(c.key, c.stored);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.key + (pass ? " after restart" : ""));
+      std::optional<Preferences::Value> value = prefs().get(c.key);
+      ASSERT_TRUE(value.has_value());
+      EXPECT_EQ(value->type, c.stored.type);
+      EXPECT_EQ(prefs().getInt(c.key, 99), c.asInt);
+      EXPECT_EQ(prefs().getFloat(c.key, 99), c.asFloat);
+    }
+    store_->restart();
+  }
+}
+
+TEST_P(PreferencesBehaviour, WriteReplacesValueAndType) {
+  prefs().setInt("BestR", 3);
+  prefs().setFloat("BestR", 4.5f);
+  EXPECT_EQ(prefs().get("BestR")->type, Type::Float);
+  EXPECT_EQ(prefs().getFloat("BestR"), 4.5f);
+  prefs().setInt("BestR", 7);
+  store_->restart();
+  EXPECT_EQ(prefs().get("BestR")->type, Type::Int);
+  EXPECT_EQ(prefs().getInt("BestR"), 7);
+  EXPECT_EQ(prefs().keys(), std::vector<std::string>{"BestR"});
+}
+
+TEST_P(PreferencesBehaviour, KeysAreExactBytesListedInByteOrder) {
+  prefs().setInt("Coins", 5);
+  EXPECT_EQ(prefs().getInt("coins", -1), -1);
+  EXPECT_EQ(prefs().getInt("Coins ", -1), -1);
+  prefs().setInt("coins", 9);
+  // Key text is data, never part of a statement.
+  const std::string hostile = "x'); DROP TABLE prefs; --";
+  prefs().setInt(hostile, 1);
+  prefs().setInt("", 2);
+  prefs().setFloat(
+      "Fa\xC3\xA7"
+      "ade",
+      0.25f);
+  store_->restart();
+  EXPECT_EQ(prefs().getInt("Coins"), 5);
+  EXPECT_EQ(prefs().getInt("coins"), 9);
+  EXPECT_EQ(prefs().getInt(hostile), 1);
+  EXPECT_EQ(prefs().getInt("", -1), 2);
+  EXPECT_EQ(prefs().getFloat("Fa\xC3\xA7"
+                             "ade"),
+            0.25f);
+  EXPECT_EQ(prefs().keys(), (std::vector<std::string>{"", "Coins",
+                                                      "Fa\xC3\xA7"
+                                                      "ade",
+                                                      "coins", hostile}));
+}
+
+TEST_P(PreferencesBehaviour, ClearLeavesEveryKeyAbsent) {
+  prefs().setInt("LevelNo", 12);
+  prefs().setFloat("BestR", 2);
+  prefs().clear();
+  store_->restart();
+  EXPECT_TRUE(prefs().keys().empty());
+  EXPECT_EQ(prefs().getInt("LevelNo", 1), 1);
+  prefs().setInt("LevelNo", 2);
+  EXPECT_EQ(prefs().getInt("LevelNo"), 2);
+}
+
+TEST_P(PreferencesBehaviour, RefusesAValueItCouldNotReadBackAndKeepsTheOldOne) {
+  const std::vector<Preferences::Value> refused = {
+      {Type::Float, std::nan("")},
+      {Type::Int, 2.5},
+      {Type::Int, 3e9},
+      {Type::Int, -3e9},
+  };
+  prefs().setInt("Coins", 40);
+  for (const Preferences::Value& value : refused) {
+    SCOPED_TRACE(value.number);
+    try {
+      prefs().set("Coins", value);
+      ADD_FAILURE() << "stored a value that cannot be read back";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_THAT(error.what(), HasSubstr("\"Coins\""));
+    }
+  }
+  store_->restart();
+  EXPECT_EQ(prefs().get("Coins")->type, Type::Int);
+  EXPECT_EQ(prefs().getInt("Coins"), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PreferencesBehaviour,
+    ::testing::Values(StoreKind{"Memory", [] { return std::make_unique<MemoryStore>(); }},
+                      StoreKind{"File", [] { return std::make_unique<FileStore>(); }}),
+    [](const ::testing::TestParamInfo<StoreKind>& info) { return info.param.name; });
+
+TEST(PreferencesTypeName, NamesTheTypesAsTheConsoleWritesThem) {
+  EXPECT_EQ(platform::typeName(Type::Int), "int");
+  EXPECT_EQ(platform::typeName(Type::Float), "float");
+  EXPECT_EQ(platform::parseTypeName("float"), Type::Float);
+  EXPECT_EQ(platform::parseTypeName("int"), Type::Int);
+  EXPECT_EQ(platform::parseTypeName("Int"), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A kill in the middle of writing.
+
+struct Report {
+  std::int32_t slot;
+  std::int32_t value;
+};
+constexpr int kSlots = 8;  // slot 7 is the float key "BestR", the others ints "k0".."k6"
+
+std::string slotKey(int slot) {
+  return slot == kSlots - 1 ? "BestR" : "k" + std::to_string(slot);
+}
+
+// The writer: value i goes to slot i % kSlots, and is reported only once set() has returned.
+[[noreturn]] void writeUntilKilled(const fs::path& file, int first, int reportFd) {
+  try {
+    auto prefs = platform::openFilePreferences(file.string());
+    for (int i = first;; ++i) {
+      int slot = i % kSlots;
+      if (slot == kSlots - 1)
+        prefs->setFloat(slotKey(slot), static_cast<float>(i) + 0.5f);
+      else
+        prefs->setInt(slotKey(slot), i);
+      Report report{slot, i};
+      if (::write(reportFd, &report, sizeof report) != sizeof report) ::_exit(4);
+    }
+  } catch (...) {
+    ::_exit(3);
+  }
+}
+
+TEST(FilePreferencesKill, SigkillWhileWritingKeepsEveryReportedWriteAndTheFileOpens) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  // Three rounds on the same file: each writer starts on the file its killed predecessor left.
+  const int killAfter[] = {5, 60, 240};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const int first = (round + 1) * 1000000;  // rises across rounds, so older values lose
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      writeUntilKilled(file, first, fds[1]);
+    }
+    ::close(fds[1]);
+
+    std::map<int, int> lastReported;
+    int reports = 0, lastValue = first - 1;
+    std::string pending;
+    bool killed = false;
+    char buffer[4096];
+    for (;;) {
+      ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+      if (got <= 0) break;  // the writer is gone and everything it reported has been read
+      pending.append(buffer, static_cast<size_t>(got));
+      while (pending.size() >= sizeof(Report)) {
+        Report report;
+        std::memcpy(&report, pending.data(), sizeof report);
+        pending.erase(0, sizeof report);
+        lastReported[report.slot] = report.value;
+        lastValue = report.value;
+        ++reports;
+      }
+      if (!killed && reports >= killAfter[round]) {
+        ::kill(child, SIGKILL);
+        killed = true;
+      }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer stopped by itself with status " << status;
+    ASSERT_GE(reports, killAfter[round]);
+
+    // At most one write can have landed without being reported: the one after the last report.
+    const int unreported = lastValue + 1;
+    auto prefs = openWithoutNotice(file);
+    for (const auto& [slot, value] : lastReported) {
+      SCOPED_TRACE(slotKey(slot));
+      std::optional<Preferences::Value> stored = prefs->get(slotKey(slot));
+      ASSERT_TRUE(stored.has_value());
+      Type expectedType = slot == kSlots - 1 ? Type::Float : Type::Int;
+      EXPECT_EQ(stored->type, expectedType);
+      double reported = slot == kSlots - 1 ? value + 0.5 : value;
+      double inFlight = slot == kSlots - 1 ? unreported + 0.5 : unreported;
+      if (unreported % kSlots == slot)
+        EXPECT_TRUE(stored->number == reported || stored->number == inFlight) << stored->number;
+      else
+        EXPECT_EQ(stored->number, reported);
+    }
+    prefs->setInt("AfterKill", round);
+    EXPECT_EQ(prefs->getInt("AfterKill", -1), round);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A file that cannot be read as a store.
+
+// Runs SQL on a database file with SQLite directly, to make files this program would not.
+// With `leaveLog`, the changes stay in the "-wal" log as a killed program leaves them.
+void runSql(const fs::path& file, const std::string& sql, bool leaveLog = false) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  if (leaveLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  char* error = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+void makeStore(const fs::path& file, int levelNo) {
+  auto prefs = openWithoutNotice(file);
+  prefs->setInt("LevelNo", levelNo);
+  prefs->setFloat("BestR", 3);
+}
+
+struct UnreadableCase {
+  std::string name;
+  std::function<void(const fs::path& file)> make;
+};
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class UnreadableStoreFile : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableStoreFile, IsSetAsideWholeWithOneLineNoticeAndAFreshStoreIsUsed) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  GetParam().make(file);
+  const std::string original = readBytes(file);
+  ASSERT_FALSE(original.empty());
+  const fs::path log = dir / "prefs.sqlite-wal";
+  const bool hadLog = fs::exists(log);
+  const std::string originalLog = hadLog ? readBytes(log) : "";
+
+  std::string notice;
+  auto prefs = platform::openFilePreferences(file.string(), &notice);
+
+  // The store in use is a fresh one, and it takes writes.
+  EXPECT_TRUE(prefs->keys().empty());
+  EXPECT_EQ(prefs->getInt("LevelNo", 1), 1);
+  prefs->setInt("LevelNo", 1);
+
+  // The old file is beside it under a new name, byte for byte.
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("prefs.sqlite.corrupt-", 0) == 0) aside.push_back(entry.path());
+  }
+  std::erase_if(aside, [](const fs::path& p) {
+    return p.string().find("-wal") != std::string::npos ||
+           p.string().find("-shm") != std::string::npos;
+  });
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_THAT(aside[0].filename().string(),
+              ::testing::MatchesRegex("prefs\\.sqlite\\.corrupt-[0-9]{8}-[0-9]{6}"));
+  EXPECT_EQ(readBytes(aside[0]), original);
+  // Its log goes with it, untouched: replayed into the fresh store it would bring the damage.
+  if (hadLog) {
+    const fs::path asideLog = aside[0].string() + "-wal";
+    ASSERT_TRUE(fs::exists(asideLog));
+    EXPECT_EQ(readBytes(asideLog), originalLog);
+  }
+
+  // One line that names both files.
+  EXPECT_THAT(notice, Not(HasSubstr("\n")));
+  EXPECT_THAT(notice, HasSubstr("\"" + file.string() + "\""));
+  EXPECT_THAT(notice, HasSubstr("\"" + aside[0].string() + "\""));
+
+  // The fresh store is a readable store from now on.
+  prefs.reset();
+  EXPECT_EQ(openWithoutNotice(file)->getInt("LevelNo"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableStoreFile,
+    ::testing::Values(UnreadableCase{"GarbageBytes",
+                                     [](const fs::path& file) {
+                                       std::string bytes = "these are not preferences\n";
+                                       for (int i = 0; i < 5000; ++i)
+                                         bytes.push_back(static_cast<char>(i * 37));
+                                       writeBytes(file, bytes);
+                                     }},
+                      UnreadableCase{"AnotherProgramsDatabase",
+                                     [](const fs::path& file) {
+                                       runSql(file,
+                                              "CREATE TABLE scores (name TEXT, points INT);"
+                                              "INSERT INTO scores VALUES ('a', 1);");
+                                     }},
+                      UnreadableCase{
+                          "GarbageBesideALog",
+                          [](const fs::path& file) {
+                            makeStore(file, 5);
+                            runSql(file, "UPDATE prefs SET value = 6 WHERE key = 'LevelNo';", true);
+                            writeBytes(file, std::string(8192, '\x07'));
+                          }},
+                      UnreadableCase{"UnknownFormatVersionInTheLog",
+                                     [](const fs::path& file) {
+                                       makeStore(file, 5);
+                                       runSql(file, "PRAGMA user_version = 9;", true);
+                                     }},
+                      UnreadableCase{"UnknownFormatVersion",
+                                     [](const fs::path& file) {
+                                       makeStore(file, 5);
+                                       runSql(file, "PRAGMA user_version = 9;");
+                                     }},
+                      UnreadableCase{"DamagedPage",
+                                     [](const fs::path& file) {
+                                       makeStore(file, 5);
+                                       // Page 2 holds the values: overwrite its b-tree header.
+                                       std::string bytes = readBytes(file);
+                                       ASSERT_GE(bytes.size(), 8192u);
+                                       for (size_t i = 4096; i < 4096 + 64; ++i) bytes[i] = '\xFF';
+                                       writeBytes(file, bytes);
+                                     }},
+                      UnreadableCase{"CutShort",
+                                     [](const fs::path& file) {
+                                       makeStore(file, 5);
+                                       fs::resize_file(file, 4096 + 10);
+                                     }}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+TEST(FilePreferences, SettingAsideTwiceKeepsBothEarlierFilesAndTheirSideFiles) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  writeBytes(file, std::string(3000, 'A'));
+  // A log left by an earlier store must not be replayed into the fresh one.
+  writeBytes(dir / "prefs.sqlite-wal", std::string(600, 'W'));
+  std::string firstNotice, secondNotice;
+  platform::openFilePreferences(file.string(), &firstNotice)->setInt("Coins", 3);
+  writeBytes(file, std::string(3000, 'B'));
+  auto prefs = platform::openFilePreferences(file.string(), &secondNotice);
+  EXPECT_TRUE(prefs->keys().empty());
+
+  std::map<std::string, std::string> aside;  // name -> bytes
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    if (name.find(".corrupt-") != std::string::npos) aside[name] = readBytes(entry.path());
+  }
+  ASSERT_EQ(aside.size(), 3u) << "two set-aside stores and the first one's log";
+  std::vector<std::string> mains, logs;
+  for (const auto& [name, bytes] : aside)
+    (name.size() > 4 && name.substr(name.size() - 4) == "-wal" ? logs : mains).push_back(bytes);
+  EXPECT_THAT(mains,
+              ::testing::UnorderedElementsAre(std::string(3000, 'A'), std::string(3000, 'B')));
+  EXPECT_THAT(logs, ::testing::ElementsAre(std::string(600, 'W')));
+  EXPECT_NE(firstNotice, secondNotice) << "each notice names its own new file";
+}
+
+// ---------------------------------------------------------------------------------------------
+// A folder or file that cannot be written.
+
+// Runs `body` in a child process that permission bits bind (root ignores them), and returns
+// what it reports.
+std::string inUnprivilegedChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "pipe failed";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    std::string report;
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      report = "could not drop privileges";
+    else
+      report = body();
+    if (::write(fds[1], report.data(), report.size()) < 0) ::_exit(2);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string report;
+  char buffer[512];
+  ssize_t got;
+  while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0)
+    report.append(buffer, static_cast<size_t>(got));
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  return report;
+}
+
+std::string openErrorOf(const fs::path& file) {
+  try {
+    platform::openFilePreferences(file.string());
+    return "opened";
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+}
+
+TEST(FilePreferences, FolderThatCannotBeMadeGivesAnErrorNamingIt) {
+  TempDir dir;
+  writeBytes(dir / "blocker", "a file where a folder should be");
+  const fs::path folder = dir / "blocker" / "rooftop-race";
+  std::string error = openErrorOf(folder / "prefs.sqlite");
+  EXPECT_THAT(error, HasSubstr("\"" + folder.string() + "\""));
+  EXPECT_EQ(readBytes(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST(FilePreferences, UnwritableFolderOrFileGivesAnErrorAndLeavesTheStoreAlone) {
+  struct Case {
+    std::string name;
+    mode_t folderMode;
+    mode_t fileMode;
+    std::string expected;  // part of the message besides the path
+  };
+  const std::vector<Case> cases = {
+      {"read-only folder", 0555, 0644, "folder"},
+      {"read-only file", 0777, 0444, "cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const fs::path folder = dir / "data";
+    const fs::path file = folder / "prefs.sqlite";
+    fs::create_directory(folder);
+    makeStore(file, 42);
+    const std::string before = readBytes(file);
+    const std::vector<std::string> entries = folderEntries(folder);
+    ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+    std::string error = inUnprivilegedChild([&] { return openErrorOf(file); });
+
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    EXPECT_THAT(error, HasSubstr(c.expected));
+    EXPECT_THAT(error, HasSubstr(c.folderMode == 0555 ? folder.string() : file.string()));
+    EXPECT_EQ(folderEntries(folder), entries) << "nothing moved aside or left behind";
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(openWithoutNotice(file)->getInt("LevelNo"), 42);
+  }
+}
+
+TEST(FilePreferences, PathThatIsAFolderIsAnErrorNotSetAside) {
+  TempDir dir;
+  fs::create_directory(dir / "prefs.sqlite");
+  EXPECT_THAT(openErrorOf(dir / "prefs.sqlite"), HasSubstr("is not a file"));
+  EXPECT_TRUE(fs::is_directory(dir / "prefs.sqlite"));
+  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"prefs.sqlite"});
+}
+
+TEST(FilePreferences, MissingFoldersAreMade) {
+  TempDir dir;
+  const fs::path file = dir / "share" / "rooftop-race" / "prefs.sqlite";
+  openWithoutNotice(file)->setInt("Coins", 7);
+  EXPECT_EQ(openWithoutNotice(file)->getInt("Coins"), 7);
+}
+
+}  // namespace

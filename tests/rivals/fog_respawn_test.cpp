@@ -1,0 +1,135 @@
+// Falling into fog: the rival is put on the nearest child of "Spawns" and keeps its velocity,
+// flags and animation. Without any respawn point it stays where it is and says so once.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "rivals/rival_rig.h"
+
+namespace rivals_test {
+namespace {
+
+using platform::Vec3;
+
+constexpr Vec3 kAt{0, 1, 0};
+
+// Fog 1 below the rival, `length` long along z around it.
+void makeFog(platform::Engine& e, float length = 10) {
+  makeBox(e, "VerticalFog", {kAt.x, kAt.y - 1.5f, kAt.z}, {4, 1, length});
+}
+
+platform::SceneObject& makeSpawns(platform::Engine& e, const std::vector<Vec3>& points) {
+  auto& spawns = e.createObject("Spawns");
+  for (size_t i = 0; i < points.size(); ++i)
+    e.createObject("Spawn" + std::to_string(i), &spawns).setPosition(points[i]);
+  return spawns;
+}
+
+class FogRespawn : public RivalTest {
+ protected:
+  // The rival's position right after its step of the next physics step.
+  Vec3 positionAfterStep() {
+    Vec3 p;
+    inNextStep([&] { p = r.root->position(); });
+    return p;
+  }
+  Rival r;
+};
+
+TEST_F(FogRespawn, PutsTheRivalOnTheNearestChildOfSpawns) {
+  open([&](platform::Engine& e) {
+    r = makeRival(e, kAt);
+    makeFog(e);
+    makeSpawns(e, {{0, 5, 30}, {0, 5, 10}, {0, 5, -20}});
+  });
+  EXPECT_EQ(positionAfterStep(), (Vec3{0, 5, 10}));
+}
+
+TEST_F(FogRespawn, EqualDistancesGoToTheEarliestChild) {
+  open([&](platform::Engine& e) {
+    r = makeRival(e, kAt);
+    makeFog(e);
+    makeSpawns(e, {{0, 1, 40}, {3, 1, 0}, {-3, 1, 0}, {0, 1, 3}});
+  });
+  EXPECT_EQ(positionAfterStep(), (Vec3{3, 1, 0}));
+  EXPECT_EQ(r.enemy->SpawnPositions.size(), 4u);
+}
+
+TEST_F(FogRespawn, KeepsVelocityFlagsAndWallRunAnimation) {
+  open([&](platform::Engine& e) {
+    r = makeRival(e, kAt);
+    makeFog(e);
+    makeSpawns(e, {{0, 5, 10}});
+  });
+  engine_.frame();
+  // Not ready: the ledge ray is cast and meets the fog too, so the fog test still runs.
+  r.enemy->Onetime = false;
+  r.enemy->JumpCheck = true;
+  r.animator->setBool("Wall Run R", true);
+  r.body->setVelocity({0, 0, 7});
+  EXPECT_EQ(positionAfterStep(), (Vec3{0, 5, 10}));
+  step();
+  const Vec3 v = r.body->velocity();
+  EXPECT_FLOAT_EQ(v.z, 7);
+  EXPECT_GT(r.root->position().z, 10);  // still running at the new place
+  EXPECT_FALSE(r.enemy->Onetime);
+  EXPECT_TRUE(r.enemy->JumpCheck);
+  EXPECT_TRUE(r.animator->getBool("Wall Run R"));
+}
+
+TEST_F(FogRespawn, FogOneAndAHalfBelowIsNotReached) {
+  open([&](platform::Engine& e) {
+    r = makeRival(e, kAt);
+    makeBox(e, "VerticalFog", {kAt.x, kAt.y - 2.0f, kAt.z}, {4, 1, 10});
+    makeSpawns(e, {{0, 5, 10}});
+  });
+  ASSERT_EQ(rayDistance(engine_, kAt, Vec3::down()), 1.5f);
+  EXPECT_EQ(positionAfterStep(), kAt);
+}
+
+TEST_F(FogRespawn, ALedgeRayThatMissesLeavesTheFogTestOut) {
+  open([&](platform::Engine& e) {
+    r = makeRival(e, kAt);
+    makeFog(e, 0.8f);  // under the rival only: nothing below the point 1 ahead
+    makeSpawns(e, {{0, 5, 10}});
+  });
+  engine_.frame();
+  r.enemy->Onetime = false;  // not grounded and not ready: the ledge test runs
+  EXPECT_EQ(positionAfterStep(), kAt);
+  r.enemy->Onetime = true;  // ready: a run-off, and the ground ray's fog counts
+  EXPECT_EQ(positionAfterStep(), (Vec3{0, 5, 10}));
+}
+
+struct NoSpawnCase {
+  const char* what;
+  bool spawnsObject;
+};
+
+class FogWithoutRespawnPoints : public FogRespawn,
+                                public ::testing::WithParamInterface<NoSpawnCase> {};
+
+TEST_P(FogWithoutRespawnPoints, RivalStaysWhereItIsAndOneLineIsLogged) {
+  open([&](platform::Engine& e) {
+    r = makeRival(e, kAt);
+    makeFog(e);
+    if (GetParam().spawnsObject) makeSpawns(e, {});
+  });
+  engine_.frame();
+  r.enemy->Onetime = false;  // no run-off jump: the rival rests on the fog step after step
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(positionAfterStep(), kAt);
+  const auto& lines = engine_.log().lines();
+  const auto count = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("no respawn point") != std::string::npos;
+  });
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("Rival") != std::string::npos && l.find("Spawns") != std::string::npos;
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FogWithoutRespawnPoints,
+                         ::testing::Values(NoSpawnCase{"no Spawns object", false},
+                                           NoSpawnCase{"Spawns without children", true}));
+
+}  // namespace
+}  // namespace rivals_test

@@ -1,0 +1,98 @@
+#pragma once
+// The player's runner at the world origin, facing world forward, with every effect it drives,
+// and the course pieces a test puts around it.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "platform/animation/animator.h"
+#include "platform/effects/particle_system.h"
+#include "runner/course_vocabulary.h"
+#include "runner/player.h"
+#include "support/engine_fixture.h"
+#include "support/runner_rig.h"
+
+class PlayerCourse : public EngineFixture {
+ protected:
+  using Vec3 = platform::Vec3;
+  static constexpr float kStep = platform::Time::kFixedDeltaTime;
+  static constexpr float kSpeed = 35;
+
+  // Builds the scene: the runner, its effects, then `course`; runs the first frame, in which
+  // the runner starts (the physics step comes in a later frame).
+  Player& build(const std::function<void(platform::Engine&)>& course = {},
+                test_support::RunnerRigOptions options = {}) {
+    engine().openScene("Test", [&](platform::Engine& e) {
+      counter_ = &e.createObject("Steps").addComponent<test_support::StepCounter>();
+      player_ = &test_support::buildRunner<Player>(e, options, &rig_);
+      player_->Speed = kSpeed;
+      for (auto [name, field] : effectFields()) {
+        auto& effect = e.createObject(name, rig_.root).addComponent<platform::ParticleSystem>();
+        player_->*field = &effect;
+      }
+      if (course) course(e);
+    });
+    frames(1);
+    return *player_;
+  }
+
+  // Runs exactly `n` physics steps (and the rest of the frame holding the last one).
+  void step(int n = 1) { test_support::runSteps(engine(), *counter_, n); }
+
+  Player& player() { return *player_; }
+  platform::RigidBody& body() { return *rig_.body; }
+  platform::SceneObject& root() { return *rig_.root; }
+  // The controller of the model the runner currently drives.
+  platform::Animator& anim() { return *player_->animator(); }
+  bool animBool(int id) { return anim().getBool(id); }
+  const runner::AnimParams& ids() { return runner::AnimParams::get(); }
+
+  // Effect plays since the scene was built.
+  int plays(const Player::Effect& e) { return e->playCount(); }
+
+  // Climbable ground under the runner, its top `depth` below the runner's centre (the default
+  // leaves a small gap under the runner's collider, so nothing touches until the runner moves).
+  static void groundBelow(platform::Engine& e, float depth = 0.6f, const char* name = "Building",
+                          float across = 1) {
+    test_support::addBoxAt(e, name, Vec3::down(), depth, 0, across);
+  }
+  // A "Respawn"-tagged group with one point at `at`; returns the point.
+  static platform::SceneObject& respawnPoint(platform::Engine& e, const Vec3& at,
+                                             const char* group = "RespawnGroup") {
+    platform::SceneObject* g = e.find(group);
+    if (!g) {
+      g = &e.createObject(group);
+      g->setTag(std::string(runner::kRespawnTag));
+    }
+    auto& point = e.createObject("Point" + std::to_string(g->childCount()), g);
+    point.setPosition(at);
+    return point;
+  }
+
+ private:
+  using EffectField = Player::Effect Player::*;
+  static std::array<std::pair<const char*, EffectField>, 8> effectFields() {
+    return {{{"Run", &Player::Run},
+            {"jump", &Player::jump},
+            {"land", &Player::land},
+            {"jumpleft", &Player::jumpleft},
+            {"jumpright", &Player::jumpright},
+            {"Speedup", &Player::Speedup},
+            {"speedlines", &Player::speedlines},
+            {"bigjump", &Player::bigjump}}};
+  }
+
+  test_support::StepCounter* counter_ = nullptr;
+  Player* player_ = nullptr;
+  test_support::RunnerRig rig_;
+};
+
+// Vectors equal within float rounding.
+#define EXPECT_VEC_NEAR(actual, expected, tolerance)   \
+  do {                                                 \
+    const platform::Vec3 a_ = (actual);                \
+    const platform::Vec3 e_ = (expected);              \
+    EXPECT_NEAR(a_.x, e_.x, tolerance) << "x";         \
+    EXPECT_NEAR(a_.y, e_.y, tolerance) << "y";         \
+    EXPECT_NEAR(a_.z, e_.z, tolerance) << "z";         \
+  } while (0)
