@@ -26,7 +26,9 @@ class CommandError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quote(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 void expectWords(const std::vector<Token>& words, size_t least, size_t most, const char* usage) {
   if (words.size() < least || words.size() > most)
@@ -79,9 +81,13 @@ platform::MethodArg methodArg(const platform::MethodInfo& method, const Token* w
   return platform::MethodArg::none();
 }
 
-double roundedTime(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+double roundedTime(double seconds) {
+  return std::round(seconds * 1e6) / 1e6;
+}
 
-long framesFor(double seconds) { return std::lround(seconds * Console::kFramesPerSecond); }
+long framesFor(double seconds) {
+  return std::lround(seconds * Console::kFramesPerSecond);
+}
 
 }  // namespace
 
@@ -285,8 +291,7 @@ Answer Console::runUntil(const std::vector<Token>& words) {
   };
   long done = 0;
   while (!met()) {
-    if (finished_)
-      throw CommandError("the game quit before " + quote(name) + " was " + state);
+    if (finished_) throw CommandError("the game quit before " + quote(name) + " was " + state);
     if (done == limit)
       throw CommandError(quote(name) + " was not " + state + " within " +
                          (words.size() == 4 ? words[3].text : std::string("60")) + " s (" +
@@ -299,8 +304,9 @@ Answer Console::runUntil(const std::vector<Token>& words) {
 
 platform::SceneObject& Console::object(const Token& word) const {
   platform::SceneObject* found = lookUpObject(engine_, word.text);
-  if (!found) throw CommandError("no object " + quote(word.text) + " in the scene " +
-                                 quote(engine_.sceneName()));
+  if (!found)
+    throw CommandError("no object " + quote(word.text) + " in the scene " +
+                       quote(engine_.sceneName()));
   return *found;
 }
 

@@ -14,9 +14,9 @@
 namespace app {
 
 struct Token {
-  std::string text;    // quotes removed, escapes resolved
-  size_t begin = 0;    // offset of the word's first character in the line
-  size_t end = 0;      // offset just past its last character
+  std::string text;     // quotes removed, escapes resolved
+  size_t begin = 0;     // offset of the word's first character in the line
+  size_t end = 0;       // offset just past its last character
   bool quoted = false;  // some of it was in quotes
 };
 

@@ -33,7 +33,8 @@ Answer inspectObject(const platform::SceneObject& object) {
     std::string key = type.kind;
     for (int n = 2; components.contains(key); ++n) key = type.kind + " (" + std::to_string(n) + ")";
     Answer fields = Answer::object();
-    for (const platform::FieldInfo& field : type.fields) fields[field.name] = Answer(field.write(*component));
+    for (const platform::FieldInfo& field : type.fields)
+      fields[field.name] = Answer(field.write(*component));
     components[key] = std::move(fields);
     enabled[key] = component->enabled();
   }

@@ -45,7 +45,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
       ->check(check([](const std::string& v) {
         return parseUnsigned(v) ? std::string()
                                 : "expected a whole number from 0 to 18446744073709551615, "
-                                  "got \"" + v + "\"";
+                                  "got \"" +
+                                      v + "\"";
       }));
   cli.add_option("--ads", adsText, "What rewarded videos do: watched to the end, or closed early")
       ->type_name("complete|close")
@@ -53,8 +54,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         return v == "complete" || v == "close" ? std::string()
                                                : "expected complete or close, got \"" + v + "\"";
       }));
-  cli.add_option("--script", script,
-                 "Run the automation console on FILE (- for standard input)")
+  cli.add_option("--script", script, "Run the automation console on FILE (- for standard input)")
       ->type_name("FILE")
       ->check(check([](const std::string& v) {
         if (v == "-") return std::string();

@@ -11,11 +11,11 @@
 namespace app {
 
 struct Options {
-  bool headless = false;                // --headless
-  std::optional<std::string> dataDir;   // --data-dir DIR
-  std::optional<uint64_t> seed;         // --seed N
+  bool headless = false;                                  // --headless
+  std::optional<std::string> dataDir;                     // --data-dir DIR
+  std::optional<uint64_t> seed;                           // --seed N
   platform::AdPolicy ads = platform::AdPolicy::Complete;  // --ads complete|close
-  std::optional<std::string> script;    // --script FILE ("-": standard input)
+  std::optional<std::string> script;                      // --script FILE ("-": standard input)
 };
 
 // The options to run with, or the exit status when the command line alone settles the run:

@@ -25,7 +25,9 @@ constexpr float kLookAhead = 200;
 constexpr float kLookDown = 200;
 constexpr float kLookSideways = 400;
 
-bool playing(const Player::Effect& e) { return e && e->isPlaying(); }
+bool playing(const Player::Effect& e) {
+  return e && e->isPlaying();
+}
 void play(const Player::Effect& e) {
   if (e) e->play();
 }
@@ -273,7 +275,8 @@ void Player::endOfClimb(float t) {
   if (!ClimbCheck) return;
   const Vec3 p = object().position();
   RayHit wall;
-  const bool hit = engine().physics().raycast({p.x, p.y - 0.1f, p.z}, Vec3::forward(), kLookAhead, wall);
+  const bool hit =
+      engine().physics().raycast({p.x, p.y - 0.1f, p.z}, Vec3::forward(), kLookAhead, wall);
   if (hit && !(wall.distance > 1)) return;
   ClimbCheck = false;
   timeCheck = true;
@@ -397,7 +400,9 @@ void Player::LeftRightJump() {
   setBool(anim.WallRunR, false);
 }
 
-void Player::OneTimeTrue() { Onetime = true; }
+void Player::OneTimeTrue() {
+  Onetime = true;
+}
 
 // --- Contacts --------------------------------------------------------------------------------
 
@@ -493,10 +498,9 @@ const platform::Template* savedEntry(platform::Engine& engine,
   if (saved >= 0 && static_cast<size_t>(saved) < list.size() && list[static_cast<size_t>(saved)])
     return list[static_cast<size_t>(saved)];
   if (!list.empty() && list[0]) {
-    engine.log().write("Player: saved " + std::string(what) + " " + std::to_string(saved) +
-                       " (\"" + std::string(key) + "\") is not among the " +
-                       std::to_string(list.size()) + " " + std::string(what) + "s; wearing " +
-                       std::string(what) + " 0");
+    engine.log().write("Player: saved " + std::string(what) + " " + std::to_string(saved) + " (\"" +
+                       std::string(key) + "\") is not among the " + std::to_string(list.size()) +
+                       " " + std::string(what) + "s; wearing " + std::string(what) + " 0");
     return list[0];
   }
   engine.log().write("Player: no " + std::string(what) + " 0 to wear; \"" + std::string(key) +
@@ -534,9 +538,10 @@ void Player::ChangeCH() {
     if (SceneObject* bone = hand->get()) {
       e.instantiate(*bracelet, bone);
     } else {
-      e.log().write("Player: outfit " + copy.name() + " has no hand bone at \"" +
-                    std::string(hand == &lefthand ? runner::kLeftHandPath : runner::kRightHandPath) +
-                    "\"; no bracelet there");
+      e.log().write(
+          "Player: outfit " + copy.name() + " has no hand bone at \"" +
+          std::string(hand == &lefthand ? runner::kLeftHandPath : runner::kRightHandPath) +
+          "\"; no bracelet there");
     }
   }
 }

@@ -46,18 +46,30 @@ Animator::Parameter& Animator::slot(std::string_view name) {
   return p;
 }
 
-void Animator::setBool(int id, bool value) { slot(id).value = value ? 1 : 0; }
-void Animator::setFloat(int id, float value) { slot(id).value = value; }
-void Animator::setInteger(int id, int value) { slot(id).value = value; }
+void Animator::setBool(int id, bool value) {
+  slot(id).value = value ? 1 : 0;
+}
+void Animator::setFloat(int id, float value) {
+  slot(id).value = value;
+}
+void Animator::setInteger(int id, int value) {
+  slot(id).value = value;
+}
 void Animator::setTrigger(int id) {
   Parameter& p = slot(id);
   ++p.fired;
   p.pending = true;
 }
 
-void Animator::setBool(std::string_view name, bool v) { slot(name).value = v ? 1 : 0; }
-void Animator::setFloat(std::string_view name, float v) { slot(name).value = v; }
-void Animator::setInteger(std::string_view name, int v) { slot(name).value = v; }
+void Animator::setBool(std::string_view name, bool v) {
+  slot(name).value = v ? 1 : 0;
+}
+void Animator::setFloat(std::string_view name, float v) {
+  slot(name).value = v;
+}
+void Animator::setInteger(std::string_view name, int v) {
+  slot(name).value = v;
+}
 void Animator::setTrigger(std::string_view name) {
   Parameter& p = slot(name);
   ++p.fired;
@@ -85,7 +97,9 @@ int Animator::triggerCount(int id) const {
   return p ? p->fired : 0;
 }
 
-void Animator::play(std::string_view state) { play(stringToHash(state)); }
+void Animator::play(std::string_view state) {
+  play(stringToHash(state));
+}
 
 void Animator::play(int stateHash) {
   if (stateHash != 0) {

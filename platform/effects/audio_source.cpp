@@ -13,7 +13,9 @@ void FieldCodec<AudioClip>::read(AudioClip& v, const Json& j, LoadContext& ctx) 
   v.name = j.get<std::string>();
 }
 
-Json FieldCodec<AudioClip>::write(const AudioClip& v) { return v ? Json(v.name) : Json(nullptr); }
+Json FieldCodec<AudioClip>::write(const AudioClip& v) {
+  return v ? Json(v.name) : Json(nullptr);
+}
 
 ROOFTOP_DEFINE_COMPONENT(AudioSource)
 
@@ -32,8 +34,12 @@ void AudioSource::play() {
   ++playCount_;
 }
 
-void AudioSource::stop() { playing_ = false; }
+void AudioSource::stop() {
+  playing_ = false;
+}
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+  stop();
+}
 
 }  // namespace platform

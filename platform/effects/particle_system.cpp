@@ -22,7 +22,9 @@ void ParticleSystem::play() {
   ++playCount_;
 }
 
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::stop() {
+  playing_ = false;
+}
 
 void ParticleSystem::awake() {
   if (playOnAwake) play();
@@ -32,7 +34,9 @@ void ParticleSystem::onEnable() {
   if (playOnAwake) play();
 }
 
-void ParticleSystem::onDisable() { stop(); }
+void ParticleSystem::onDisable() {
+  stop();
+}
 
 void ParticleSystem::update() {
   if (!playing_) return;

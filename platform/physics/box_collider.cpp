@@ -15,7 +15,7 @@ void BoxCollider::describe(Describe<BoxCollider>& d) {
 }
 
 BoxCollider::~BoxCollider() {
-  if (state_) state_->world->unregister(*state_);
+  if (state_) state_->world->unregister(*state_, false);
 }
 
 BoxCollider::State& BoxCollider::ensureState() {
@@ -32,7 +32,7 @@ void BoxCollider::onDisable() {
 }
 
 void BoxCollider::onRemoved() {
-  if (state_) state_->world->unregister(*state_);
+  if (state_) state_->world->unregister(*state_, true);
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/physics/box_ray.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <initializer_list>
 
 namespace platform {
 

@@ -27,6 +27,7 @@ class ContactTracker {
   void touching(Collider* a, uint32_t idA, Collider* b, uint32_t idB, bool trigger);
   // Compares with the previous step; the reports stay valid until the next finishStep().
   std::vector<Report>& finishStep();
+  std::vector<Report>& reports() { return reports_; }
 
   // The collider is leaving: it is dropped from both steps and its pending reports cleared.
   void forget(const Collider* collider);

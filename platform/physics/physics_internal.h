@@ -16,6 +16,9 @@
 
 class btBoxShape;
 class btCollisionObject;
+class btCollisionShape;
+class btDbvtBroadphase;
+class btDiscreteDynamicsWorld;
 class btRigidBody;
 
 namespace platform {
@@ -67,6 +70,7 @@ struct RigidBody::State {
   float mass = 1;
   bool kinematic = false;
   bool freezeRotation = false;
+  bool needsRebind = false;  // lost its shape while its object was being torn down
 };
 
 struct PhysicsWorld::Impl {
@@ -74,8 +78,11 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   Engine& engine;
-  struct Bullet;  // the Bullet world and its parts
+  struct Bullet;  // owns the Bullet world and its parts (physics_world.cpp)
   std::unique_ptr<Bullet> bullet;
+  btDiscreteDynamicsWorld* dynamics = nullptr;  // parts of `bullet`, for the other files
+  btDbvtBroadphase* broadphase = nullptr;
+  btCollisionShape* emptyShape = nullptr;  // for a body without a collider
 
   std::vector<std::unique_ptr<BoxCollider::State>> colliders;
   std::vector<std::unique_ptr<RigidBody::State>> bodies;
@@ -94,13 +101,13 @@ struct PhysicsWorld::Impl {
   bool syncValid = false;
 
   ContactTracker contacts;
-  bool delivering = false;
 
   // --- Registration and binding (physics_binding.cpp) -----------------------------------------
   BoxCollider::State& colliderState(BoxCollider& c);
   RigidBody::State& bodyState(RigidBody& b);
-  void unregister(BoxCollider::State& s);
-  void unregister(RigidBody::State& s);
+  // `objectIntact` is false from a component's destructor: the object may be half torn down.
+  void unregister(BoxCollider::State& s, bool objectIntact);
+  void unregister(RigidBody::State& s, bool objectIntact);
   // The component's participation may have changed (enabled, active, removed).
   void participationChanged(BoxCollider::State& s);
   void participationChanged(RigidBody::State& s);
@@ -108,12 +115,19 @@ struct PhysicsWorld::Impl {
   void rebind(SceneObject& object);
   void leaveWorld(BoxCollider::State& s);
   void leaveWorld(RigidBody::State& s);
+  void joinBody(RigidBody::State& b, BoxCollider::State* shape);
+  void joinStatic(BoxCollider::State& s);
+  void configureBody(RigidBody::State& b);
+  // Copies placement, size and centre from the component and its object; true when the Bullet
+  // shape had to be replaced.
+  bool updateGeometry(BoxCollider::State& s);
+  const SceneObject* ownerOf(const SceneObject& object) const;
 
   // --- Keeping Bullet in step with the scene (physics_sync.cpp) -------------------------------
   void syncAll();
   void syncBodies();  // teleports of bodies only: cheap, before every ray cast
   void syncForQuery();
-  void syncCollider(BoxCollider::State& s, bool force);
+  void syncCollider(BoxCollider::State& s);
   void syncBodyFields(RigidBody::State& b);
   void placeBody(RigidBody::State& b);  // the Bullet body where its object stands
   void refreshPairs(btCollisionObject& object);

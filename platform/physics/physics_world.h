@@ -19,19 +19,32 @@ class PhysicsWorld {
   // Moves every body by one step of `seconds`, then reports contacts that ended and trigger
   // volumes entered (comparing this step's touching pairs with the last step's) to the
   // components of both objects. A handler may remove objects; later reports skip dead ones.
+  // Before moving, the world takes over what the scene changed: moved or resized colliders,
+  // teleported bodies (they keep their velocity), layers. Afterwards every body's position (and
+  // rotation, unless frozen) is written back to its object. Forces and accelerations added
+  // since the last step act over this one, then are cleared.
   void step(float seconds);
 
-  // First collider hit from `origin` along `direction` within `length`. Exact on boxes. A ray
-  // starting inside a collider does not hit that collider. Length or direction 0: no hit.
+  // First collider hit from `origin` along `direction` within `length` (a face at exactly
+  // `length` counts). Exact on boxes. A ray whose origin lies inside a collider, or on its
+  // surface, does not hit that collider. Length or direction 0: no hit. Trigger volumes are hit
+  // only when raysHitTriggers(). Bodies are seen where their objects stand now; other colliders
+  // as they stood when the world last synced: at the first ray cast of each frame, and at each
+  // physics step (call syncTransforms() after moving a collider within the same phase).
   bool raycast(const Vec3& origin, const Vec3& direction, float length, RayHit& hit) const;
+  // Takes over every change of the scene at once (see step()).
+  void syncTransforms();
 
-  // Layers 0 to 31. Switching a pair is cheap and idempotent.
+  // Layers 0 to 31 (others are refused with a log line). Switching a pair is cheap and
+  // idempotent; the pairs it parts or joins change at the next step. The matrix is project-wide
+  // and outlives scene loads.
   void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool layersCollide(int layerA, int layerB) const;
-  // Whether rays hit trigger volumes (project-wide setting).
+  // Whether rays hit trigger volumes (project-wide setting; off by default).
   void setRaysHitTriggers(bool hit);
   bool raysHitTriggers() const;
 
+  // World acceleration on bodies with useGravity; (0, -9.81, 0) by default.
   Vec3 gravity() const;
   void setGravity(const Vec3& g);
 

@@ -25,7 +25,7 @@ btVector3 toBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 RigidBody::~RigidBody() {
-  if (state_) state_->world->unregister(*state_);
+  if (state_) state_->world->unregister(*state_, false);
 }
 
 RigidBody::State& RigidBody::ensureState() {
@@ -76,7 +76,7 @@ void RigidBody::onDisable() {
 }
 
 void RigidBody::onRemoved() {
-  if (state_) state_->world->unregister(*state_);
+  if (state_) state_->world->unregister(*state_, true);
 }
 
 }  // namespace platform

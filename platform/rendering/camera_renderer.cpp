@@ -69,7 +69,8 @@ void CameraRenderer::render(Engine& engine) {
       finals_.push_back(nullptr);
     }
     Pictures& p = *pictures_[static_cast<size_t>(index)];
-    if (camera->depthTextureMode == DepthTextureMode::Depth) Shader::setGlobalTexture(depthId, &p.depth);
+    if (camera->depthTextureMode == DepthTextureMode::Depth)
+      Shader::setGlobalTexture(depthId, &p.depth);
 
     RenderTexture* in = &p.source;
     RenderTexture* out = &p.destination;

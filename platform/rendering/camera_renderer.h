@@ -40,7 +40,7 @@ class CameraRenderer {
   int width_ = 1080;
   int height_ = 1920;
   int camerasDrawn_ = 0;
-  std::vector<Camera*> cameras_;                   // scratch, kept to avoid per-frame allocation
+  std::vector<Camera*> cameras_;                     // scratch, kept to avoid per-frame allocation
   std::vector<std::unique_ptr<Pictures>> pictures_;  // per camera slot, reused across frames
   std::vector<const RenderTexture*> finals_;
 };

@@ -42,9 +42,17 @@ void Graphics::blit(RenderTexture& source, RenderTexture& destination, Material*
   destination.lastPass_ = pass;
 }
 
-const std::vector<BlitRecord>& Graphics::passes() { return state().passes; }
-void Graphics::clearPasses() { state().passes.clear(); }
-void Graphics::setLog(Log* log) { state().log = log; }
-Log* Graphics::log() { return state().log; }
+const std::vector<BlitRecord>& Graphics::passes() {
+  return state().passes;
+}
+void Graphics::clearPasses() {
+  state().passes.clear();
+}
+void Graphics::setLog(Log* log) {
+  state().log = log;
+}
+Log* Graphics::log() {
+  return state().log;
+}
 
 }  // namespace platform

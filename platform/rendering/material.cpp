@@ -55,9 +55,15 @@ const Material::Property* Material::find(int id) const {
   return nullptr;
 }
 
-void Material::setColor(int id, const Color& c) { slot(id, Kind::Color).value = {c.r, c.g, c.b, c.a}; }
-void Material::setFloat(int id, float value) { slot(id, Kind::Float).value = {value, 0, 0, 0}; }
-void Material::setVector(int id, const Vec4& value) { slot(id, Kind::Vector).value = value; }
+void Material::setColor(int id, const Color& c) {
+  slot(id, Kind::Color).value = {c.r, c.g, c.b, c.a};
+}
+void Material::setFloat(int id, float value) {
+  slot(id, Kind::Float).value = {value, 0, 0, 0};
+}
+void Material::setVector(int id, const Vec4& value) {
+  slot(id, Kind::Vector).value = value;
+}
 
 Color Material::getColor(int id) const {
   const Property* p = find(id);
@@ -71,7 +77,9 @@ Vec4 Material::getVector(int id) const {
   const Property* p = find(id);
   return p ? p->value : Vec4{};
 }
-bool Material::hasProperty(int id) const { return find(id) != nullptr; }
+bool Material::hasProperty(int id) const {
+  return find(id) != nullptr;
+}
 int Material::setCount(int id) const {
   const Property* p = find(id);
   return p ? p->sets : 0;
@@ -120,15 +128,17 @@ void Material::clearRecord() {
 nlohmann::json Material::describeState() const {
   nlohmann::json props = nlohmann::json::object();
   for (const auto& p : properties_) {
-    nlohmann::json value = p.kind == Kind::Float
-                               ? nlohmann::json(p.value.x)
-                               : nlohmann::json::array({p.value.x, p.value.y, p.value.z, p.value.w});
+    nlohmann::json value =
+        p.kind == Kind::Float ? nlohmann::json(p.value.x)
+                              : nlohmann::json::array({p.value.x, p.value.y, p.value.z, p.value.w});
     props[propertyName(p.id)] = {{"value", std::move(value)}, {"sets", p.sets}};
   }
   nlohmann::json keywords = nlohmann::json::array();
   for (const auto& k : keywords_)
     if (k.enabled) keywords.push_back(k.name);
-  return {{"name", name_}, {"shader", shader}, {"properties", std::move(props)},
+  return {{"name", name_},
+          {"shader", shader},
+          {"properties", std::move(props)},
           {"keywords", std::move(keywords)}};
 }
 

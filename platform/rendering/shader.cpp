@@ -45,6 +45,8 @@ void Shader::forget(const Texture* texture) {
     if (g.texture == texture) g.texture = nullptr;
 }
 
-void Shader::clearGlobals() { globals().clear(); }
+void Shader::clearGlobals() {
+  globals().clear();
+}
 
 }  // namespace platform

@@ -8,7 +8,9 @@ namespace platform {
 Texture::Texture(std::string name, int width, int height)
     : name_(std::move(name)), width_(width), height_(height) {}
 
-Texture::~Texture() { Shader::forget(this); }
+Texture::~Texture() {
+  Shader::forget(this);
+}
 
 const Texture* Texture::whiteTexture() {
   static const Texture white("white", 4, 4);

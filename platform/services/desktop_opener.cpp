@@ -1,10 +1,10 @@
 #include "platform/services/desktop_opener.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/services/service_log.h"
 
@@ -12,12 +12,15 @@ extern char** environ;
 
 namespace platform {
 
-DesktopOpener::~DesktopOpener() { poll(); }
+DesktopOpener::~DesktopOpener() {
+  poll();
+}
 
 bool DesktopOpener::openUrl(const std::string& address) {
   poll();
   if (address.empty() || address.front() == '-') {
-    writeServiceLine(log_, "Opener: refused to open \"" + address + "\" (empty or starts with '-')");
+    writeServiceLine(log_,
+                     "Opener: refused to open \"" + address + "\" (empty or starts with '-')");
     return false;
   }
 
@@ -34,8 +37,8 @@ bool DesktopOpener::openUrl(const std::string& address) {
   posix_spawn_file_actions_destroy(&actions);
 
   if (rc != 0) {
-    writeServiceLine(log_, "Opener: cannot start " + program_ + " for " + address + ": " +
-                               std::strerror(rc));
+    writeServiceLine(
+        log_, "Opener: cannot start " + program_ + " for " + address + ": " + std::strerror(rc));
     return false;
   }
   children_.push_back(Child{pid, address});

@@ -1,8 +1,8 @@
 #pragma once
 // Opens an address with the desktop's opener program (xdg-open): the address is its one
 // argument, started with posix_spawnp, never through a shell.
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 #include "platform/services/system_opener.h"

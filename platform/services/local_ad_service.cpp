@@ -4,7 +4,9 @@
 
 namespace platform {
 
-void LocalAdService::initialize() { ++initializeCount_; }
+void LocalAdService::initialize() {
+  ++initializeCount_;
+}
 
 void LocalAdService::showInterstitial() {
   ++interstitials_;
@@ -13,8 +15,8 @@ void LocalAdService::showInterstitial() {
 
 void LocalAdService::showRewardedVideo(Component& owner, RewardCallback callback) {
   ++rewardedRequested_;
-  pending_.push_back(Pending{Ref<Component>(&owner), std::move(callback),
-                             policy_ == AdPolicy::Complete, ticks_});
+  pending_.push_back(
+      Pending{Ref<Component>(&owner), std::move(callback), policy_ == AdPolicy::Complete, ticks_});
 }
 
 void LocalAdService::deliverDue() {

@@ -16,7 +16,8 @@ void Button::describe(Describe<Button>& d) {
 
 void FieldCodec<ButtonBinding>::read(ButtonBinding& v, const Json& j, LoadContext& ctx) {
   if (!j.is_object())
-    ctx.fail("expected a button binding {\"target\", \"kind\", \"method\"}, found " + jsonTypeName(j));
+    ctx.fail("expected a button binding {\"target\", \"kind\", \"method\"}, found " +
+             jsonTypeName(j));
   auto text = [&](const char* key) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
@@ -42,7 +43,8 @@ void FieldCodec<ButtonBinding>::read(ButtonBinding& v, const Json& j, LoadContex
   Component* target = ctx.component(path, kind, kindName);
   if (!target) ctx.fail("button binding: no " + kindName + " at \"" + path + "\"");
   const MethodInfo* m = target->typeInfo().method(method);
-  if (!m) ctx.fail("button binding: " + kindName + " has no method \"" + method + "\" callable by name");
+  if (!m)
+    ctx.fail("button binding: " + kindName + " has no method \"" + method + "\" callable by name");
   if (m->takes == MethodInfo::Takes::Nothing && argument)
     ctx.fail("button binding: " + kindName + "." + method + " takes no argument");
   if (m->takes != MethodInfo::Takes::Nothing && !argument)
@@ -65,10 +67,14 @@ Json FieldCodec<ButtonBinding>::write(const ButtonBinding& v) {
 
 const char* Button::resultText(ClickResult r) {
   switch (r) {
-    case ClickResult::Clicked: return "clicked";
-    case ClickResult::Inactive: return "the button is not active";
-    case ClickResult::Disabled: return "the button is disabled";
-    case ClickResult::NotInteractable: return "the button is not interactable";
+    case ClickResult::Clicked:
+      return "clicked";
+    case ClickResult::Inactive:
+      return "the button is not active";
+    case ClickResult::Disabled:
+      return "the button is disabled";
+    case ClickResult::NotInteractable:
+      return "the button is not interactable";
   }
   return "";
 }
@@ -83,7 +89,8 @@ Button::ClickResult Button::tryClick() {
   for (const ButtonBinding& b : bindings) {
     Component* target = b.target.get();
     if (!target) {
-      engine().log().write("Button " + object().path() + ": the target of \"" + b.method + "\" is gone");
+      engine().log().write("Button " + object().path() + ": the target of \"" + b.method +
+                           "\" is gone");
       continue;
     }
     const MethodInfo* m = target->typeInfo().method(b.method);

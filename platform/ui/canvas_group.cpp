@@ -6,6 +6,8 @@ namespace platform {
 
 ROOFTOP_DEFINE_COMPONENT(CanvasGroup)
 
-void CanvasGroup::describe(Describe<CanvasGroup>& d) { d.field("alpha", &CanvasGroup::alpha); }
+void CanvasGroup::describe(Describe<CanvasGroup>& d) {
+  d.field("alpha", &CanvasGroup::alpha);
+}
 
 }  // namespace platform

@@ -15,7 +15,9 @@ void FieldCodec<Sprite>::read(Sprite& v, const Json& j, LoadContext& ctx) {
   v.name = j.get<std::string>();
 }
 
-Json FieldCodec<Sprite>::write(const Sprite& v) { return v ? Json(v.name) : Json(nullptr); }
+Json FieldCodec<Sprite>::write(const Sprite& v) {
+  return v ? Json(v.name) : Json(nullptr);
+}
 
 // Written out rather than through ROOFTOP_DEFINE_COMPONENT: a fill read from a file or set from
 // the console goes through the same clamp as setFillAmount.
@@ -46,6 +48,8 @@ float Image::clampFill(float fill) {
   return fill < 0 ? 0 : (fill > 1 ? 1 : fill);
 }
 
-void Image::setFillAmount(float fill) { fillAmount = clampFill(fill); }
+void Image::setFillAmount(float fill) {
+  fillAmount = clampFill(fill);
+}
 
 }  // namespace platform

@@ -12,9 +12,9 @@ class RectTransform : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rectangle
   Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};      // fraction of the own rectangle placed at anchoredPosition
-  Vec2 anchoredPosition;       // from the anchors' reference point to the pivot
-  Vec2 sizeDelta{100, 100};    // size beyond the distance between the anchors
+  Vec2 pivot{0.5f, 0.5f};    // fraction of the own rectangle placed at anchoredPosition
+  Vec2 anchoredPosition;     // from the anchors' reference point to the pivot
+  Vec2 sizeDelta{100, 100};  // size beyond the distance between the anchors
 
   // The element's rectangle on a canvas of `canvasSize` units. The parent rectangle is that of
   // the nearest ancestor with a RectTransform, or the whole canvas at an object carrying the

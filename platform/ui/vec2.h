@@ -13,11 +13,15 @@ struct Vec2 {
 };
 
 // Component-wise product (a size scaled by anchors or a pivot).
-constexpr Vec2 scaled(const Vec2& a, const Vec2& b) { return {a.x * b.x, a.y * b.y}; }
+constexpr Vec2 scaled(const Vec2& a, const Vec2& b) {
+  return {a.x * b.x, a.y * b.y};
+}
 
 template <>
 struct FieldCodec<Vec2> {
-  static void read(Vec2& v, const Json& j, LoadContext& ctx) { readFloats(&v.x, 2, j, ctx, "[x, y]"); }
+  static void read(Vec2& v, const Json& j, LoadContext& ctx) {
+    readFloats(&v.x, 2, j, ctx, "[x, y]");
+  }
   static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
 };
 

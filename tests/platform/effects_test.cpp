@@ -1,4 +1,5 @@
 // Particle effects and sound sources: play, stop, stopping by themselves, and hiding.
+#include "platform/core/type_info.h"
 #include "platform/effects/audio_source.h"
 #include "platform/effects/particle_system.h"
 #include "platform/scene_files/scene_loader.h"

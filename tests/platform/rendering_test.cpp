@@ -219,14 +219,17 @@ TEST_F(Rendering, MaterialsTexturesAndDepthModeComeFromSceneFiles) {
   };
   const Case bad[] = {
       {R"({"kind": "Camera", "fields": {"depthTextureMode": "Deep"}})", "\"Deep\""},
-      {R"({"kind": "GradingProbe", "fields": {"material": "Grading"}})", "{\"material\": \"name\"}"},
-      {R"({"kind": "GradingProbe", "fields": {"mask": {"texture": ""}}})", "{\"texture\": \"name\"}"},
+      {R"({"kind": "GradingProbe", "fields": {"material": "Grading"}})",
+       "{\"material\": \"name\"}"},
+      {R"({"kind": "GradingProbe", "fields": {"mask": {"texture": ""}}})",
+       "{\"texture\": \"name\"}"},
   };
   for (const Case& c : bad) {
     std::string error = "(no error)";
     try {
       platform::SceneLoader::loadSceneText(
-          engine(), std::string(R"({"objects": [{"name": "Bad", "components": [)") + c.fields + "]}]}",
+          engine(),
+          std::string(R"({"objects": [{"name": "Bad", "components": [)") + c.fields + "]}]}",
           "scenes/bad_camera.json");
     } catch (const platform::ContentError& e) {
       error = e.what();

@@ -96,11 +96,10 @@ TEST_F(Ui, ImageFillIsClampedToZeroToOneInCodeFromFilesAndFromTheConsole) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   Image* image = nullptr;
-  engine().openScene("Test", [&](platform::Engine& e) {
-    image = &e.createObject("Bar").addComponent<Image>();
-  });
-  for (Case c : {Case{-0.5f, 0}, Case{0, 0}, Case{0.25f, 0.25f}, Case{1, 1}, Case{1.5f, 1},
-                 Case{nan, 0}}) {
+  engine().openScene(
+      "Test", [&](platform::Engine& e) { image = &e.createObject("Bar").addComponent<Image>(); });
+  for (Case c :
+       {Case{-0.5f, 0}, Case{0, 0}, Case{0.25f, 0.25f}, Case{1, 1}, Case{1.5f, 1}, Case{nan, 0}}) {
     image->setFillAmount(c.given);
     EXPECT_EQ(image->fillAmount, c.kept) << "setFillAmount(" << c.given << ")";
   }
@@ -177,8 +176,9 @@ TEST_F(Ui, BindingFromASceneFileCallsTheNamedMethodWithItsArgument) {
   EXPECT_EQ(manager->hits, 1);
 
   nlohmann::json written = Button::staticType().field("onClick")->write(*start);
-  EXPECT_EQ(written[0], nlohmann::json::parse(
-                            R"({"target": "GameManager", "kind": "UiCounter", "method": "Add", "arg": 5})"));
+  EXPECT_EQ(written[0],
+            nlohmann::json::parse(
+                R"({"target": "GameManager", "kind": "UiCounter", "method": "Add", "arg": 5})"));
   EXPECT_FALSE(written[2].contains("arg"));
 }
 
@@ -189,9 +189,11 @@ TEST_F(Ui, BrokenBindingsAreReportedWhenTheFileIsLoaded) {
   };
   const Case cases[] = {
       {R"({"target": "GameManager", "kind": "UiCounter", "method": "Nope"})", "no method \"Nope\""},
-      {R"({"target": "GameManager", "kind": "UiCounter", "method": "Hit", "arg": 1})", "takes no argument"},
+      {R"({"target": "GameManager", "kind": "UiCounter", "method": "Hit", "arg": 1})",
+       "takes no argument"},
       {R"({"target": "GameManager", "kind": "UiCounter", "method": "Add"})", "needs an \"arg\""},
-      {R"({"target": "GameManager", "kind": "UiCounter", "method": "Add", "arg": 1.5})", "whole number"},
+      {R"({"target": "GameManager", "kind": "UiCounter", "method": "Add", "arg": 1.5})",
+       "whole number"},
       {R"({"target": "GameManager", "method": "Hit"})", "\"kind\""},
       {R"("GameManager.Hit")", "button binding"},
       {R"({"target": "Missing", "kind": "UiCounter", "method": "Hit"})", "Missing"},

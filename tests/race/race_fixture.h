@@ -8,7 +8,11 @@
 // model), and for rivals child 2 the label holder (child 0 the rank label, child 1 the name).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,8 +60,7 @@ class StandInPlayer : public Player {
   void onTriggerEntered(platform::SceneObject&) override {}
 };
 inline const platform::TypeInfo& StandInPlayer::staticType() {
-  static const platform::TypeInfo info =
-      platform::TypeInfo::build<StandInPlayer>("StandInPlayer");
+  static const platform::TypeInfo info = platform::TypeInfo::build<StandInPlayer>("StandInPlayer");
   return info;
 }
 inline void StandInPlayer::describe(platform::Describe<StandInPlayer>&) {}
@@ -66,8 +69,7 @@ inline void StandInPlayer::describe(platform::Describe<StandInPlayer>&) {}
 // `length` ahead along z (or no anchor at all).
 inline std::string segmentJson(const std::string& name, float length, bool withEnd = true) {
   std::string json = R"({"name": ")" + name + R"(", "children": [{"name": "Roof"})";
-  if (withEnd)
-    json += R"(, {"name": "END", "position": [0, 0, )" + std::to_string(length) + "]}";
+  if (withEnd) json += R"(, {"name": "END", "position": [0, 0, )" + std::to_string(length) + "]}";
   return json + "]}";
 }
 
@@ -81,12 +83,60 @@ struct Runner {
 };
 
 struct SceneOptions {
-  int rivals = 2;      // under "Enemies", shown
-  int chased = 0;      // under "ChasedEnemies", hidden until placed
-  int blocks = -1;     // children of "Blocks"; -1: one per chased rival
-  int templates = 3;   // seg0.json ... registered and in Patterns, END at 10, 20, 30 ... ahead
+  int rivals = 2;     // under "Enemies", shown
+  int chased = 0;     // under "ChasedEnemies", hidden until placed
+  int blocks = -1;    // children of "Blocks"; -1: one per chased rival
+  int templates = 3;  // seg0.json ... registered and in Patterns, END at 10, 20, 30 ... ahead
   std::vector<int> templatesWithoutEnd;  // indices whose template lacks "END"
   platform::Vec3 finish{0, 0, 100};      // where the scene puts the finish line
+  platform::Vec3 patternAt;              // where PatternPosition stands
+
+  SceneOptions& withRivals(int n) {
+    rivals = n;
+    return *this;
+  }
+  SceneOptions& withChased(int n) {
+    chased = n;
+    return *this;
+  }
+  SceneOptions& withBlocks(int n) {
+    blocks = n;
+    return *this;
+  }
+  SceneOptions& withTemplates(int n) {
+    templates = n;
+    return *this;
+  }
+  SceneOptions& withoutEnd(std::vector<int> indices) {
+    templatesWithoutEnd = std::move(indices);
+    return *this;
+  }
+  SceneOptions& withPatternAt(platform::Vec3 p) {
+    patternAt = p;
+    return *this;
+  }
+};
+
+// A throw-away assets folder whose race scene file is empty: a requested reload really
+// happens, and the test then builds the new race scene in code.
+class ScratchAssets {
+ public:
+  ScratchAssets() {
+    static int counter = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rooftop-race-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(dir_ / "scenes");
+    for (const char* scene : {"loading.json", "main.json"})
+      std::ofstream(dir_ / "scenes" / scene) << R"({"objects": []})";
+  }
+  ~ScratchAssets() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::string path() const { return dir_.string(); }
+
+ private:
+  std::filesystem::path dir_;
 };
 
 class RaceFixture : public ::testing::Test {
@@ -117,13 +167,13 @@ class RaceFixture : public ::testing::Test {
   }
 
   // Lines of the diagnostic log that start with `prefix`.
-  std::vector<std::string> logLines(const std::string& prefix) const {
+  std::vector<std::string> logLines(const std::string& prefix) {
     std::vector<std::string> out;
     for (const auto& line : engine_.log().lines())
       if (line.rfind(prefix, 0) == 0) out.push_back(line);
     return out;
   }
-  bool logged(const std::string& line) const {
+  bool logged(const std::string& line) {
     const auto& lines = engine_.log().lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
@@ -240,6 +290,7 @@ class RaceFixture : public ::testing::Test {
     g.completeparticle = &particle.addComponent<platform::ParticleSystem>();
 
     patternPosition = &e.createObject("PatternPosition");
+    patternPosition->setPosition(options_.patternAt);
     g.PatternPosition = patternPosition;
     finishLine = &e.createObject("FinishLine");
     finishLine->setPosition(options_.finish);
@@ -248,9 +299,9 @@ class RaceFixture : public ::testing::Test {
     finishBuildings->setPosition({5, 5, 5});
     g.FinishLineBuildings = finishBuildings;
     for (int i = 0; i < options_.templates; ++i) {
-      bool withEnd = std::find(options_.templatesWithoutEnd.begin(),
-                               options_.templatesWithoutEnd.end(),
-                               i) == options_.templatesWithoutEnd.end();
+      bool withEnd =
+          std::find(options_.templatesWithoutEnd.begin(), options_.templatesWithoutEnd.end(), i) ==
+          options_.templatesWithoutEnd.end();
       std::string file = "seg" + std::to_string(i) + ".json";
       // Re-registered each time: a test may ask for different content under the same file.
       g.Patterns.push_back(&e.templates().add(
@@ -286,13 +337,14 @@ class RaceFixture : public ::testing::Test {
     e.createObject("Main Camera", rig);
   }
 
+  ScratchAssets assets_;
   platform::HeadlessBackend backend_;
   std::unique_ptr<platform::Preferences> prefs_ = platform::makeMemoryPreferences();
   platform::LocalAdService ads_;
   platform::MemoryAnalytics analytics_;
   platform::Engine engine_{backend_,
                            platform::EngineServices{prefs_.get(), &ads_, &analytics_, nullptr},
-                           ROOFTOP_TEST_ASSETS};
+                           assets_.path()};
   GameManager* gm_ = nullptr;
   SceneOptions options_;
 };

@@ -19,7 +19,7 @@ TEST_F(Climb, ClimbsToTheTopThenPausesOneSecondBeforeTheNextMove) {
     makeRoof(e, kAt);
     makeBox(e, "Building_Wall", {0, kWallTop / 2, 0.55f + 0.5f}, {4, kWallTop, 1});
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->Onetime = false;  // as after a jump: only the end of the pause re-arms it here
   step();
   ASSERT_TRUE(r.enemy->ClimbCheck);

@@ -26,7 +26,7 @@ TEST_P(ContactEnd, LeavingAGrilleAlwaysJumpsOtherContactsAreIgnored) {
     r = makeRival(e, kAt, 10, /*gravity=*/true);
     makeRoof(e, kAt, GetParam().name);  // the rival settles onto it
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->Onetime = false;  // not ready, so nothing else makes it jump
   step(15);
   ASSERT_EQ(r.jumps(), 0);
@@ -70,7 +70,7 @@ TEST_P(TriggerEntry, BillboardNeedsReadinessFinishLineCountsOnTheSameEntry) {
     makeRoof(e, kAt);
     makeBox(e, c.name, {0, kAt.y, 3}, {4, 4, 2}, c.layer, /*trigger=*/true);
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->Onetime = c.ready;
   r.body->setVelocity({0, 0, 20});
   const platform::Ref<Enemy> enemy(r.enemy);
@@ -80,17 +80,16 @@ TEST_P(TriggerEntry, BillboardNeedsReadinessFinishLineCountsOnTheSameEntry) {
   if (enemy) EXPECT_FLOAT_EQ(enemy->MoveSpeed, c.speedsUp ? 1.05f : 1.0f);
   EXPECT_EQ(enemy.live(), !c.finishes);
   EXPECT_EQ(GameManager::PositionsLost, c.finishes ? 1 : 0);
-  EXPECT_EQ(engine_.findObjectsOfType<Enemy>().size(), c.finishes ? 0u : 1u);
+  EXPECT_EQ(engine().findObjectsOfType<Enemy>().size(), c.finishes ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Volumes, TriggerEntry,
-    ::testing::Values(TriggerCase{"billboard_mesh", 0, true, true, false},
-                      TriggerCase{"billboard_mesh", 0, false, false, false},
-                      TriggerCase{"billboard_mesh", 14, false, false, true},
-                      TriggerCase{"billboard_mesh", 14, true, true, true},
-                      TriggerCase{"Billboard_mesh", 0, true, false, false},
-                      TriggerCase{"END", 14, true, false, true}));
+INSTANTIATE_TEST_SUITE_P(Volumes, TriggerEntry,
+                         ::testing::Values(TriggerCase{"billboard_mesh", 0, true, true, false},
+                                           TriggerCase{"billboard_mesh", 0, false, false, false},
+                                           TriggerCase{"billboard_mesh", 14, false, false, true},
+                                           TriggerCase{"billboard_mesh", 14, true, true, true},
+                                           TriggerCase{"Billboard_mesh", 0, true, false, false},
+                                           TriggerCase{"END", 14, true, false, true}));
 
 using FinishLine = RivalTest;
 
@@ -104,12 +103,12 @@ TEST_F(FinishLine, AFinishedRivalIsCountedOnceAndStopsWithBodyAndModelInPlace) {
     makeBox(e, "Finish", {0, kAt.y, 3}, {4, 4, 2}, 14, true);
   });
   step();
-  ASSERT_EQ(engine_.findObjectsOfType<Enemy>().size(), 1u);
+  ASSERT_EQ(engine().findObjectsOfType<Enemy>().size(), 1u);
   r.body->setVelocity({0, 0, 20});
   while (GameManager::PositionsLost == 0 && probe_->steps < 20) step();
   EXPECT_EQ(GameManager::PositionsLost, 1);
-  engine_.frame();  // the frame in which it finished has ended
-  EXPECT_TRUE(engine_.findObjectsOfType<Enemy>().empty());
+  engine().frame();  // the frame in which it finished has ended
+  EXPECT_TRUE(engine().findObjectsOfType<Enemy>().empty());
   EXPECT_EQ(r.root->getComponent<Enemy>(), nullptr);
   ASSERT_EQ(r.root->getComponent<platform::RigidBody>(), r.body);
   EXPECT_EQ(r.holder->child(1), r.model);

@@ -35,13 +35,13 @@ std::string modelTemplate(const std::string& name) {
 class EnemyChangeTest : public RivalTest {
  protected:
   void addModels() {
-    engine_.templates().add("models/a.json", modelTemplate("ModelA"));
-    engine_.templates().add("models/b.json", modelTemplate("ModelB"));
+    engine().templates().add("models/a.json", modelTemplate("ModelA"));
+    engine().templates().add("models/b.json", modelTemplate("ModelB"));
   }
   SceneObject& makeRivalFrom(const std::string& enemies, Vec3 at) {
     const std::string file = "rival" + std::to_string(rivalCount_++) + ".json";
-    const platform::Template& t = engine_.templates().add(file, rivalTemplate(enemies));
-    SceneObject& rival = engine_.instantiate(t, nullptr);
+    const platform::Template& t = engine().templates().add(file, rivalTemplate(enemies));
+    SceneObject& rival = engine().instantiate(t, nullptr);
     rival.setPosition(at);
     return rival;
   }
@@ -65,7 +65,7 @@ TEST_F(EnemyChangeTest, SwapsThePlaceholderForTheTemplateAtItsLocalPlacement) {
   EXPECT_FLOAT_EQ(local.y, 0.2f);
   EXPECT_FLOAT_EQ(local.z, 0.3f);
   EXPECT_EQ(model->localRotation(), platform::Quat{});
-  engine_.frame();
+  engine().frame();
   ASSERT_EQ(holder->childCount(), 2);
   EXPECT_EQ(holder->child(1), model);
   EXPECT_FLOAT_EQ(model->position().x, 10.1f);
@@ -79,7 +79,7 @@ TEST_F(EnemyChangeTest, TheRivalAnimatesTheNewModelOnceThePlaceholderIsGone) {
   });
   SceneObject* model = rival->child(0)->child(2);
   Enemy* enemy = rival->getComponent<Enemy>();
-  engine_.frame();  // start-up bound the placeholder, which is gone now
+  engine().frame();  // start-up bound the placeholder, which is gone now
   EXPECT_FALSE(enemy->player);
   step();  // nothing below: a jump, written to the model the step finds again
   EXPECT_TRUE(enemy->player.refersTo(model));
@@ -95,7 +95,7 @@ TEST_F(EnemyChangeTest, WithOneTemplateEveryRivalGetsIt) {
     for (int i = 0; i < 4; ++i)
       rivals.push_back(&makeRivalFrom(R"([{"template": "models/b.json"}])", {i * 2.0f, 0, 0}));
   });
-  engine_.frame();
+  engine().frame();
   for (SceneObject* rival : rivals) {
     ASSERT_EQ(rival->child(0)->childCount(), 2);
     EXPECT_EQ(rival->child(0)->child(1)->name(), "ModelB");
@@ -107,9 +107,8 @@ TEST_F(EnemyChangeTest, DrawsEveryTemplateAndNeverPastTheEnd) {
   std::set<std::string> chosen;
   open([&](platform::Engine&) {
     for (int i = 0; i < 24; ++i) {
-      SceneObject& rival =
-          makeRivalFrom(R"([{"template": "models/a.json"}, {"template": "models/b.json"}])",
-                        {i * 2.0f, 0, 0});
+      SceneObject& rival = makeRivalFrom(
+          R"([{"template": "models/a.json"}, {"template": "models/b.json"}])", {i * 2.0f, 0, 0});
       ASSERT_EQ(rival.child(0)->childCount(), 3);
       chosen.insert(rival.child(0)->child(2)->name());
     }
@@ -120,12 +119,12 @@ TEST_F(EnemyChangeTest, DrawsEveryTemplateAndNeverPastTheEnd) {
 TEST_F(EnemyChangeTest, EmptyListKeepsThePlaceholderAndLogsItsPath) {
   SceneObject* rival = nullptr;
   open([&](platform::Engine&) { rival = &makeRivalFrom("[]", {0, 1, 0}); });
-  engine_.frame();
+  engine().frame();
   SceneObject* holder = rival->child(0);
   ASSERT_EQ(holder->childCount(), 2);
   EXPECT_EQ(holder->child(1)->name(), "Placeholder");
   EXPECT_TRUE(rival->getComponent<Enemy>()->player.refersTo(holder->child(1)));
-  const auto& lines = engine_.log().lines();
+  const auto& lines = engine().log().lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) {
                             return l.find("Rival/Model/Placeholder") != std::string::npos &&

@@ -61,7 +61,7 @@ TEST_F(FogRespawn, KeepsVelocityFlagsAndWallRunAnimation) {
     makeFog(e);
     makeSpawns(e, {{0, 5, 10}});
   });
-  engine_.frame();
+  engine().frame();
   // Not ready: the ledge ray is cast and meets the fog too, so the fog test still runs.
   r.enemy->Onetime = false;
   r.enemy->JumpCheck = true;
@@ -83,7 +83,7 @@ TEST_F(FogRespawn, FogOneAndAHalfBelowIsNotReached) {
     makeBox(e, "VerticalFog", {kAt.x, kAt.y - 2.0f, kAt.z}, {4, 1, 10});
     makeSpawns(e, {{0, 5, 10}});
   });
-  ASSERT_EQ(rayDistance(engine_, kAt, Vec3::down()), 1.5f);
+  ASSERT_EQ(rayDistance(engine(), kAt, Vec3::down()), 1.5f);
   EXPECT_EQ(positionAfterStep(), kAt);
 }
 
@@ -93,7 +93,7 @@ TEST_F(FogRespawn, ALedgeRayThatMissesLeavesTheFogTestOut) {
     makeFog(e, 0.8f);  // under the rival only: nothing below the point 1 ahead
     makeSpawns(e, {{0, 5, 10}});
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->Onetime = false;  // not grounded and not ready: the ledge test runs
   EXPECT_EQ(positionAfterStep(), kAt);
   r.enemy->Onetime = true;  // ready: a run-off, and the ground ray's fog counts
@@ -114,10 +114,10 @@ TEST_P(FogWithoutRespawnPoints, RivalStaysWhereItIsAndOneLineIsLogged) {
     makeFog(e);
     if (GetParam().spawnsObject) makeSpawns(e, {});
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->Onetime = false;  // no run-off jump: the rival rests on the fog step after step
   for (int i = 0; i < 5; ++i) EXPECT_EQ(positionAfterStep(), kAt);
-  const auto& lines = engine_.log().lines();
+  const auto& lines = engine().log().lines();
   const auto count = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.find("no respawn point") != std::string::npos;
   });

@@ -34,7 +34,7 @@ TEST_P(ForwardWall, JumpsStrictlyBetweenOneAndThreeAndClimbsBelowPointSix) {
     makeRoof(e, kAt);
     makeAhead(e, c.name, c.d);
   });
-  ASSERT_EQ(rayDistance(engine_, kAt, Vec3::forward()), c.d);
+  ASSERT_EQ(rayDistance(engine(), kAt, Vec3::forward()), c.d);
   step();
   EXPECT_EQ(r.jumps(), c.jumps ? 1 : 0);
   EXPECT_EQ(r.enemy->JumpCheckForward, c.jumps);
@@ -49,19 +49,18 @@ TEST_P(ForwardWall, JumpsStrictlyBetweenOneAndThreeAndClimbsBelowPointSix) {
   if (c.climbs) EXPECT_NEAR(r.body->velocity().y, 200 * platform::Time::kFixedDeltaTime, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, ForwardWall,
-    ::testing::Values(WallCase{"Building", 0.59f, false, true},
-                      WallCase{"Building", 0.6f, false, false},
-                      WallCase{"Building", 0.8f, false, false},
-                      WallCase{"Building", 1.0f, false, false},
-                      WallCase{"Building", 1.01f, true, false},
-                      WallCase{"BUILDINGblock", 2.0f, true, false},
-                      WallCase{"grilling_03", 2.0f, true, false},
-                      WallCase{"sc_prop_roof_entrance", 2.0f, true, false},
-                      WallCase{"Building", 2.99f, true, false},
-                      WallCase{"Building", 3.0f, false, false},
-                      WallCase{"Wall", 2.0f, false, false}));
+INSTANTIATE_TEST_SUITE_P(Distances, ForwardWall,
+                         ::testing::Values(WallCase{"Building", 0.59f, false, true},
+                                           WallCase{"Building", 0.6f, false, false},
+                                           WallCase{"Building", 0.8f, false, false},
+                                           WallCase{"Building", 1.0f, false, false},
+                                           WallCase{"Building", 1.01f, true, false},
+                                           WallCase{"BUILDINGblock", 2.0f, true, false},
+                                           WallCase{"grilling_03", 2.0f, true, false},
+                                           WallCase{"sc_prop_roof_entrance", 2.0f, true, false},
+                                           WallCase{"Building", 2.99f, true, false},
+                                           WallCase{"Building", 3.0f, false, false},
+                                           WallCase{"Wall", 2.0f, false, false}));
 
 using ForwardJump = RivalTest;
 
@@ -72,7 +71,7 @@ TEST_F(ForwardJump, IsSpentEvenWhenTheRivalWasNotReady) {
     makeRoof(e, kAt);
     makeAhead(e, "Building", 2);
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->Onetime = false;
   step();
   EXPECT_EQ(r.jumps(), 0);
@@ -89,7 +88,7 @@ TEST_F(ForwardJump, WaitsWhileClimbing) {
     makeRoof(e, kAt);
     makeAhead(e, "Building", 2);
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->ClimbCheck = true;
   step();
   EXPECT_EQ(r.jumps(), 0);
@@ -116,7 +115,7 @@ TEST_P(Obstacle, ActsOnlyOnExactNameLayerAndDistanceWhileReady) {
     makeRoof(e, kAt);
     makeAhead(e, c.name, c.d, c.layer);
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->Onetime = c.ready;
   step();
   const float t = platform::Time::kFixedDeltaTime;

@@ -38,8 +38,8 @@ TEST_P(GroundKinds, ClimbableGroundWithinOneAndAHalfIsRunOnAnythingElseIsRunOff)
     r = makeRival(e, kAt);
     makeBox(e, c.name, {0, kAt.y - c.below - 0.5f, 0}, {4, 1, 40}, c.layer);
   });
-  ASSERT_EQ(rayDistance(engine_, kAt, Vec3::down()), c.below);
-  engine_.frame();
+  ASSERT_EQ(rayDistance(engine(), kAt, Vec3::down()), c.below);
+  engine().frame();
   r.enemy->multiplier = 2;
   r.enemy->JumpCheckForward = true;
   step();
@@ -67,7 +67,7 @@ TEST_F(GroundRay, LandingReArmsTheGateAndEndsTheAirTime) {
     r = makeRival(e, kAt);
     makeRoof(e, kAt);
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->Onetime = false;
   r.enemy->JumpCheck = true;
   r.animator->setBool("On Air", true);
@@ -95,8 +95,8 @@ TEST_P(Ledge, AnAirborneRivalStepsOntoALedgeOneAheadReadyOrNot) {
     // The ledge starts 0.5 ahead: the ground ray misses it, the ledge ray at z + 1 meets it.
     makeBox(e, "Building_Ledge", {0, kAt.y - c.ledgeBelow - 0.5f, 1.5f}, {4, 1, 2});
   });
-  ASSERT_EQ(rayDistance(engine_, {kAt.x, kAt.y, kAt.z + 1}, Vec3::down()), c.ledgeBelow);
-  engine_.frame();
+  ASSERT_EQ(rayDistance(engine(), {kAt.x, kAt.y, kAt.z + 1}, Vec3::down()), c.ledgeBelow);
+  engine().frame();
   r.enemy->Onetime = c.ready;
   r.animator->setBool("On Air", c.onAir);
   Vec3 afterStep;
@@ -125,7 +125,7 @@ TEST_F(ClimbPause, LastsOneSecondOfStepsWithoutRunOffAndEndsReady) {
     r = makeRival(e, kAt);
     makeBox(e, "Floor", {0, kAt.y - 1.5f, 0}, {4, 1, 40});  // not climbable: ready means run-off
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->timeCheck = true;
   r.enemy->Onetime = false;
   int steps = 0;

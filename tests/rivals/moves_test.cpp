@@ -18,7 +18,7 @@ class RivalMoves : public RivalTest {
  protected:
   void SetUp() override {
     open([&](platform::Engine& e) { r = makeRival(e, {0, 10, 0}, 10); });
-    engine_.frame();  // start-up binds the body and the model
+    engine().frame();  // start-up binds the body and the model
     r.enemy->setEnabled(false);
   }
   float moveParam() const { return r.animator->getFloat("Move"); }
@@ -46,21 +46,23 @@ TEST_P(IncSpeedLevels, LevelIsClampedToOneToFourAndUsedAsMultiplier) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, IncSpeedLevels,
                          ::testing::Values(LevelCase{3.98f, 0.05f, 4.0f},  // exactly 4
-                                           LevelCase{4.0f, 0.05f, 4.0f}, LevelCase{1.0f, -0.5f, 1.0f},
-                                           LevelCase{1.0f, 0.1f, 1.1f}, LevelCase{2.0f, 5.0f, 4.0f}));
+                                           LevelCase{4.0f, 0.05f, 4.0f},
+                                           LevelCase{1.0f, -0.5f, 1.0f},
+                                           LevelCase{1.0f, 0.1f, 1.1f},
+                                           LevelCase{2.0f, 5.0f, 4.0f}));
 
 TEST_F(RivalMoves, EachOfThreeQuickSpeedUpsReArmsTheGateHalfASecondLater) {
   std::vector<double> calledAt;
-  const double t0 = engine_.time().time();
+  const double t0 = engine().time().time();
   for (int i = 0; i < 3; ++i) {
     r.enemy->IncSpeed(0.05f);
-    engine_.runSeconds(0.1);
+    engine().runSeconds(0.1);
   }
   r.enemy->Onetime = false;
-  while (engine_.time().time() < t0 + 1.0) {
-    engine_.frame();
+  while (engine().time().time() < t0 + 1.0) {
+    engine().frame();
     if (r.enemy->Onetime) {
-      calledAt.push_back(engine_.time().time() - t0);
+      calledAt.push_back(engine().time().time() - t0);
       r.enemy->Onetime = false;
     }
   }
@@ -85,7 +87,7 @@ TEST_F(RivalMoves, JumpWhileNotReadyChangesNothing) {
 }
 
 TEST_F(RivalMoves, JumpKeepsVelocityPushesUpAndSometimesSideways) {
-  const float up = kStep * (10 / 2.2f) * 2;  // Speed 10, multiplier 2, mass 1
+  const float up = kStep * (10 / 2.2f) * 2;    // Speed 10, multiplier 2, mass 1
   const float side = 10 * 12 * kStep * kStep;  // a force acts over one step
   std::set<int> sides;
   for (int i = 0; i < 60; ++i) {

@@ -1,22 +1,16 @@
 #pragma once
-// Small scenes for the rival's tests: a headless engine, a rival built with the runner layout
-// (root on layer 8 with body and collider, model holder at child 0, animated model at its
+// The rival's test scenes, on the shared runner rig: a rival laid out as the game expects (root
+// "Rival" on layer 8 with body and collider, model holder at child 0, animated model at its
 // child 1), static boxes for the course pieces, and a probe that counts physics steps and can
-// act inside them.
-#include <gtest/gtest.h>
-
+// act inside one.
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 
-#include "platform/animation/animator.h"
-#include "platform/backends/headless/headless_backend.h"
-#include "platform/core/engine.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/prefs/preferences.h"
+#include "platform/physics/physics_world.h"
 #include "rivals/enemy.h"
+#include "support/engine_fixture.h"
+#include "support/runner_rig.h"
 
 namespace platform {
 inline void PrintTo(const Vec3& v, std::ostream* os) {
@@ -26,29 +20,17 @@ inline void PrintTo(const Vec3& v, std::ostream* os) {
 
 namespace rivals_test {
 
-// Runs after every component made before it in each physics step: counts the steps and runs
-// `onStep` there, so a test can call a move with the physics step as its step time.
+// Runs after every component made before it in each physics step: counts the steps and runs a
+// pending action there once, so a move called by a test gets the physics step as step time.
 class StepProbe : public platform::Component {
   ROOFTOP_COMPONENT(StepProbe)
  public:
   int steps = 0;
   std::function<void()> onStep;
-  void fixedUpdate() override {
-    ++steps;
-    if (onStep) {
-      auto once = std::move(onStep);
-      onStep = nullptr;
-      once();
-    }
-  }
+  void fixedUpdate() override;
 };
 
-struct Rival {
-  platform::SceneObject* root = nullptr;
-  platform::SceneObject* holder = nullptr;
-  platform::SceneObject* model = nullptr;  // child 1 of the holder
-  platform::Animator* animator = nullptr;
-  platform::RigidBody* body = nullptr;
+struct Rival : test_support::RunnerRig {
   Enemy* enemy = nullptr;
 
   bool onAir() const { return animator->getBool("On Air"); }
@@ -64,18 +46,17 @@ struct Rival {
 Rival makeRival(platform::Engine& e, platform::Vec3 at, float speed = 10, bool gravity = false);
 
 // A static box collider named `name` with its centre at `center`.
-platform::SceneObject& makeBox(platform::Engine& e, const std::string& name,
-                               platform::Vec3 center, platform::Vec3 size, int layer = 0,
-                               bool trigger = false);
+platform::SceneObject& makeBox(platform::Engine& e, const std::string& name, platform::Vec3 center,
+                               platform::Vec3 size, int layer = 0, bool trigger = false);
 
-// A climbable roof under a rival at `at`: top face exactly 1 below, 4 wide, from z - 20 to z + 20.
+// A roof under a rival at `at`: top face exactly 1 below, 4 wide, from z - 20 to z + 20.
 platform::SceneObject& makeRoof(platform::Engine& e, platform::Vec3 at,
                                 const std::string& name = "Building_Roof");
 
 // The distance at which a ray from `origin` along `dir` meets its first collider (-1: none).
 float rayDistance(platform::Engine& e, platform::Vec3 origin, platform::Vec3 dir);
 
-class RivalTest : public ::testing::Test {
+class RivalTest : public EngineFixture {
  protected:
   RivalTest();
 
@@ -83,13 +64,10 @@ class RivalTest : public ::testing::Test {
   void open(const std::function<void(platform::Engine&)>& build);
   // Frames until `n` more physics steps have run.
   void step(int n = 1);
-  // Runs `action` inside the next physics step (after every component's step), then ends that
-  // frame.
+  // Runs `action` inside the next physics step, after every component's own step, and finishes
+  // that frame.
   void inNextStep(std::function<void()> action);
 
-  platform::HeadlessBackend backend_;
-  std::unique_ptr<platform::Preferences> prefs_ = platform::makeMemoryPreferences();
-  platform::Engine engine_;
   StepProbe* probe_ = nullptr;
 };
 

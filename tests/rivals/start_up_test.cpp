@@ -12,10 +12,10 @@ struct StageCase {
 class StartUpStage : public RivalTest, public ::testing::WithParamInterface<StageCase> {};
 
 TEST_P(StartUpStage, SpeedGrowsByFourPerStage) {
-  if (GetParam().stage >= 0) prefs_->setInt("LevelNo", GetParam().stage);
+  if (GetParam().stage >= 0) prefs().setInt("LevelNo", GetParam().stage);
   Rival r;
   open([&](platform::Engine& e) { r = makeRival(e, {0, 1, 0}, 7.5f); });
-  engine_.frame();  // start-up runs before the first physics step
+  engine().frame();  // start-up runs before the first physics step
   EXPECT_FLOAT_EQ(r.enemy->Speed, GetParam().expectedSpeed);
   step(3);
   EXPECT_FLOAT_EQ(r.enemy->Speed, GetParam().expectedSpeed);  // only once
@@ -31,13 +31,13 @@ TEST_F(StartUp, BindsAnimatedModelAndOwnBody) {
   Rival r;
   open([&](platform::Engine& e) { r = makeRival(e, {0, 1, 0}); });
   EXPECT_FALSE(r.enemy->player);
-  engine_.frame();
+  engine().frame();
   EXPECT_TRUE(r.enemy->player.refersTo(r.model));
   EXPECT_TRUE(r.enemy->_rigidbody.refersTo(r.body));
 }
 
 TEST_F(StartUp, DisabledRivalStartsWhenTheRaceSwitchesItOn) {
-  prefs_->setInt("LevelNo", 3);
+  prefs().setInt("LevelNo", 3);
   Rival r;
   open([&](platform::Engine& e) { r = makeRival(e, {0, 1, 0}, 10); });
   r.enemy->setEnabled(false);

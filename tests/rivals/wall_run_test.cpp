@@ -25,7 +25,7 @@ TEST_F(WallRun, WallsOnBothSidesStartARunOnTheRightOnly) {
     makeSideWall(e, +1, 0.5f);
     makeSideWall(e, -1, 0.5f, "building");
   });
-  engine_.frame();
+  engine().frame();
   r.enemy->Onetime = false;
   r.enemy->multiplier = 3;
   step();
@@ -38,7 +38,8 @@ TEST_F(WallRun, WallsOnBothSidesStartARunOnTheRightOnly) {
   EXPECT_TRUE(r.onAir());
   EXPECT_TRUE(r.animator->getBool("Wall Run R"));
   EXPECT_FALSE(r.animator->getBool("Wall Run L"));
-  // Run force (Speed x multiplier x t) plus the wall force (Speed x t, no multiplier); pressed down.
+  // Run force (Speed x multiplier x t) plus the wall force (Speed x t, no multiplier); pressed
+  // down.
   EXPECT_NEAR(r.body->velocity().z, (10 * 3 * kStep + 10 * kStep) * kStep, 1e-5);
   EXPECT_NEAR(r.body->velocity().y, -20 * kStep * kStep, 1e-5);
   step(3);
@@ -75,8 +76,8 @@ TEST_P(WallDistance, RunHoldsBelowOneEndsAboveOneAndExactlyOneDoesNeither) {
     makeRoof(e, kAt);
     makeSideWall(e, +1, c.d);
   });
-  ASSERT_EQ(rayDistance(engine_, kAt, Vec3::right()), c.d);
-  engine_.frame();
+  ASSERT_EQ(rayDistance(engine(), kAt, Vec3::right()), c.d);
+  engine().frame();
   if (c.runningBefore) {
     r.enemy->Right = true;
     r.enemy->LeftRight = true;
@@ -90,8 +91,7 @@ TEST_P(WallDistance, RunHoldsBelowOneEndsAboveOneAndExactlyOneDoesNeither) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, WallDistance,
                          ::testing::Values(SideCase{0.99f, false, true},
-                                           SideCase{1.0f, false, false},
-                                           SideCase{1.0f, true, true},
+                                           SideCase{1.0f, false, false}, SideCase{1.0f, true, true},
                                            SideCase{1.01f, true, false},
                                            SideCase{1.01f, false, false}));
 

@@ -92,7 +92,7 @@ TEST_F(GroundAndLedge, MissingFloorWhileNotReadyLeadsToTheLedgeTestNotARunOff) {
 }
 
 TEST_F(GroundAndLedge, LedgeJustAheadIsSteppedOnto) {
-  Player& p = build([](platform::Engine& e) {
+  build([](platform::Engine& e) {
     groundBelow(e, 3);
     // A roof edge under the point one ahead, its top 0.5 below it, starting beyond the runner.
     addBox(e, "Building", {0, -1, 1.5f}, {1, 1, 1.5f});
@@ -197,6 +197,7 @@ TEST_F(GroundAndLedge, DescentAssistOnlyWhileFallingAirborneAndNotWallRunning) {
       {"right wall run", 0.5f, true, false, true, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Player& p = build();
     // The late frame alone, called as the engine calls it; t is the last frame's duration.
     anim().setBool(ids().OnAir, c.onAir);
@@ -213,8 +214,7 @@ TEST_F(GroundAndLedge, DescentAssistOnlyWhileFallingAirborneAndNotWallRunning) {
 }
 
 TEST_F(GroundAndLedge, HeightFollowsTheRunnerEveryLateFrame) {
-  Player& p = build([](platform::Engine& e) { groundBelow(e, 3); },
-                    test_support::RunnerRigOptions{.position = {0, 0, 0}, .useGravity = true});
+  Player& p = build([](platform::Engine& e) { groundBelow(e, 3); }, falling());
   frames(10);
   EXPECT_LT(root().position().y, 0);
   EXPECT_EQ(p.height, root().position().y);

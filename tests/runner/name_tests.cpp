@@ -18,10 +18,17 @@ struct ClimbableCase {
 
 TEST_F(NameTests, ClimbablePrefixesMatchInAnyLetterCase) {
   const ClimbableCase cases[] = {
-      {"Building", true},          {"bUiLdInG7", true},        {"BUILDING_roof", true},
-      {"grilling (3)", true},      {"GRILLING", true},         {"sc_prop_construction_12", true},
-      {"SC_Prop_Roof_Entrance", true}, {"Buildin", false},     {"A Building", false},
-      {"SC_Prop_Roof", false},     {"", false},
+      {"Building", true},
+      {"bUiLdInG7", true},
+      {"BUILDING_roof", true},
+      {"grilling (3)", true},
+      {"GRILLING", true},
+      {"sc_prop_construction_12", true},
+      {"SC_Prop_Roof_Entrance", true},
+      {"Buildin", false},
+      {"A Building", false},
+      {"SC_Prop_Roof", false},
+      {"", false},
   };
   Player& p = build();
   for (const auto& c : cases) {
@@ -54,7 +61,7 @@ struct SlideNameCase {
 
 TEST_F(NameTests, SlidePiecesMustBeNamedExactly) {
   const SlideNameCase cases[] = {
-      {"Slide", true},   {"SliderBoost", true}, {"SliderBoost 1", true}, {"SliderBoost 2", true},
+      {"Slide", true},   {"SliderBoost", true}, {"SliderBoost 1", true},  {"SliderBoost 2", true},
       {"Slide ", false}, {"slide", false},      {"SliderBoost 3", false}, {"SLIDE", false},
   };
   for (const auto& c : cases) {

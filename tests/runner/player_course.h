@@ -69,17 +69,29 @@ class PlayerCourse : public EngineFixture {
     return point;
   }
 
+  static test_support::RunnerRigOptions falling(const Vec3& at = {}) {
+    test_support::RunnerRigOptions o;
+    o.position = at;
+    o.useGravity = true;
+    return o;
+  }
+  static test_support::RunnerRigOptions placedAt(const Vec3& at) {
+    test_support::RunnerRigOptions o;
+    o.position = at;
+    return o;
+  }
+
  private:
   using EffectField = Player::Effect Player::*;
   static std::array<std::pair<const char*, EffectField>, 8> effectFields() {
     return {{{"Run", &Player::Run},
-            {"jump", &Player::jump},
-            {"land", &Player::land},
-            {"jumpleft", &Player::jumpleft},
-            {"jumpright", &Player::jumpright},
-            {"Speedup", &Player::Speedup},
-            {"speedlines", &Player::speedlines},
-            {"bigjump", &Player::bigjump}}};
+             {"jump", &Player::jump},
+             {"land", &Player::land},
+             {"jumpleft", &Player::jumpleft},
+             {"jumpright", &Player::jumpright},
+             {"Speedup", &Player::Speedup},
+             {"speedlines", &Player::speedlines},
+             {"bigjump", &Player::bigjump}}};
   }
 
   test_support::StepCounter* counter_ = nullptr;
@@ -88,11 +100,11 @@ class PlayerCourse : public EngineFixture {
 };
 
 // Vectors equal within float rounding.
-#define EXPECT_VEC_NEAR(actual, expected, tolerance)   \
-  do {                                                 \
-    const platform::Vec3 a_ = (actual);                \
-    const platform::Vec3 e_ = (expected);              \
-    EXPECT_NEAR(a_.x, e_.x, tolerance) << "x";         \
-    EXPECT_NEAR(a_.y, e_.y, tolerance) << "y";         \
-    EXPECT_NEAR(a_.z, e_.z, tolerance) << "z";         \
+#define EXPECT_VEC_NEAR(actual, expected, tolerance) \
+  do {                                               \
+    const platform::Vec3 a_ = (actual);              \
+    const platform::Vec3 e_ = (expected);            \
+    EXPECT_NEAR(a_.x, e_.x, tolerance) << "x";       \
+    EXPECT_NEAR(a_.y, e_.y, tolerance) << "y";       \
+    EXPECT_NEAR(a_.z, e_.z, tolerance) << "z";       \
   } while (0)

@@ -25,12 +25,12 @@ struct PieceCase {
 
 TEST_F(SlideVaultJumpPad, EachPieceNeedsItsNameLayerAndDistance) {
   const PieceCase cases[] = {
-      {"Slide", 12, 4.9f, Reaction::Slide},        {"Slide", 12, 5, Reaction::None},
-      {"SliderBoost 2", 12, 1, Reaction::Slide},   {"Slide", 13, 3, Reaction::None},
-      {"Slide", 11, 1, Reaction::None},            {"MeshCollider", 13, 6.9f, Reaction::Vault},
-      {"MeshCollider", 13, 7, Reaction::None},     {"MeshCollider", 12, 3, Reaction::None},
-      {"JumpBoost", 11, 1.9f, Reaction::Pad},      {"JumpBoost", 11, 2, Reaction::None},
-      {"JumpBoost", 13, 1, Reaction::None},        {"jumpboost", 11, 1, Reaction::None},
+      {"Slide", 12, 4.9f, Reaction::Slide},      {"Slide", 12, 5, Reaction::None},
+      {"SliderBoost 2", 12, 1, Reaction::Slide}, {"Slide", 13, 3, Reaction::None},
+      {"Slide", 11, 1, Reaction::None},          {"MeshCollider", 13, 6.9f, Reaction::Vault},
+      {"MeshCollider", 13, 7, Reaction::None},   {"MeshCollider", 12, 3, Reaction::None},
+      {"JumpBoost", 11, 1.9f, Reaction::Pad},    {"JumpBoost", 11, 2, Reaction::None},
+      {"JumpBoost", 13, 1, Reaction::None},      {"jumpboost", 11, 1, Reaction::None},
   };
   for (const auto& c : cases) {
     Player& p = build([&](platform::Engine& e) {
@@ -38,8 +38,8 @@ TEST_F(SlideVaultJumpPad, EachPieceNeedsItsNameLayerAndDistance) {
       addBoxAt(e, c.name, Vec3::forward(), c.distance, c.layer);
     });
     step();
-    const auto what = ::testing::Message() << '"' << c.name << "\" layer " << c.layer << " at "
-                                           << c.distance;
+    const auto what = ::testing::Message()
+                      << '"' << c.name << "\" layer " << c.layer << " at " << c.distance;
     const bool overIt = c.reaction == Reaction::Slide || c.reaction == Reaction::Vault;
     EXPECT_EQ(anim().triggerCount(ids().JumpOver), overIt ? 1 : 0) << what;
     EXPECT_EQ(anim().triggerCount(ids().Jump), c.reaction == Reaction::Pad ? 1 : 0) << what;

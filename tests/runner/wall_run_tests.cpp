@@ -2,6 +2,8 @@
 // and the fog beside the course.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "player_course.h"
 
 namespace {
@@ -26,6 +28,7 @@ class WallRun : public PlayerCourse {
 
 TEST_F(WallRun, BuildingWithinOneBeginsAWallRunOnThatSide) {
   for (const Side& s : sides()) {
+    SCOPED_TRACE(s.what);
     Player& p = build([&](platform::Engine& e) {
       groundBelow(e);
       addBoxAt(e, "Building_side", s.axis, 0.5f);
@@ -46,17 +49,16 @@ TEST_F(WallRun, BuildingWithinOneBeginsAWallRunOnThatSide) {
 }
 
 TEST_F(WallRun, RunningWallKeepsPushingButBeginsOnlyOnce) {
-  Player& p = build([](platform::Engine& e) {
-    groundBelow(e);
-    addBoxAt(e, "Building", Vec3::right(), 0.5f);
-  });
+  // No ground, so no landing reopens the gate between the two steps.
+  Player& p = build([](platform::Engine& e) { addBoxAt(e, "Building", Vec3::right(), 0.5f); });
   step();
+  ASSERT_TRUE(p.Right);
   p.Onetime = false;  // a later move closed the gate; holding the wall does not reopen it
   body().setVelocity(Vec3::zero());
   step();
   EXPECT_TRUE(p.Right);
   EXPECT_FALSE(p.Onetime);
-  EXPECT_LT(body().velocity().y, 0);
+  EXPECT_VEC_NEAR(body().velocity(), Vec3(0, -20 * kStep * kStep, kSpeed * kStep * kStep), 1e-6f);
 }
 
 TEST_F(WallRun, WallsOnBothSidesStartOnlyTheRightWallRun) {
@@ -76,6 +78,7 @@ TEST_F(WallRun, WallsOnBothSidesStartOnlyTheRightWallRun) {
 
 TEST_F(WallRun, WallFallingAwayEndsTheRunWithAWallJump) {
   for (const Side& s : sides()) {
+    SCOPED_TRACE(s.what);
     Player& p = build([&](platform::Engine& e) {
       groundBelow(e);
       addBoxAt(e, "Building", s.axis, 1.5f);
@@ -92,13 +95,16 @@ TEST_F(WallRun, WallFallingAwayEndsTheRunWithAWallJump) {
     EXPECT_FALSE(p.LeftRight) << s.what;
     EXPECT_FALSE(animBool(s.param)) << s.what;
     EXPECT_EQ(plays(p.*s.leaveEffect), 1) << s.what;
-    // LeftRightJump: velocity reset, then up x t x Speed/2 and forward x t x Speed.
-    EXPECT_VEC_NEAR(body().velocity(), Vec3(0, kStep * kSpeed * 0.5f, kStep * kSpeed), 1e-5f);
+    // LeftRightJump: velocity reset, then up x t x Speed/2 and forward x t x Speed. The run
+    // force of this step acts over the step, so the reset does not cancel it.
+    EXPECT_VEC_NEAR(body().velocity(),
+                    Vec3(0, kStep * kSpeed * 0.5f, kStep * kSpeed + kSpeed * kStep * kStep), 1e-5f);
   }
 }
 
 TEST_F(WallRun, NothingBesideEndsTheRunWithoutTheEffectOrTheGate) {
   for (const Side& s : sides()) {
+    SCOPED_TRACE(s.what);
     Player& p = build([](platform::Engine& e) { groundBelow(e); });
     p.*s.running = true;
     p.LeftRight = true;
@@ -110,7 +116,8 @@ TEST_F(WallRun, NothingBesideEndsTheRunWithoutTheEffectOrTheGate) {
     EXPECT_FALSE(p.LeftRight) << s.what;
     EXPECT_FALSE(p.Onetime) << s.what;
     EXPECT_EQ(plays(p.*s.leaveEffect), 0) << s.what;
-    EXPECT_VEC_NEAR(body().velocity(), Vec3(0, kStep * kSpeed * 0.5f, kStep * kSpeed), 1e-5f);
+    EXPECT_VEC_NEAR(body().velocity(),
+                    Vec3(0, kStep * kSpeed * 0.5f, kStep * kSpeed + kSpeed * kStep * kStep), 1e-5f);
   }
 }
 

@@ -23,6 +23,13 @@ class EngineFixture : public ::testing::Test {
   platform::HeadlessBackend backend_;
   std::unique_ptr<platform::Preferences> prefs_ = platform::makeMemoryPreferences();
   TestServices services_;
-  std::unique_ptr<platform::Engine> engine_ = std::make_unique<platform::Engine>(
-      backend_, services_.bind(prefs_.get()), ROOFTOP_TEST_ASSETS);
+  std::unique_ptr<platform::Engine> engine_ = makeEngine();
+
+ private:
+  std::unique_ptr<platform::Engine> makeEngine() {
+    auto e = std::make_unique<platform::Engine>(backend_, services_.bind(prefs_.get()),
+                                                ROOFTOP_TEST_ASSETS);
+    services_.attach(*e);
+    return e;
+  }
 };

@@ -63,7 +63,8 @@ inline RunnerRig buildRunnerRig(platform::Engine& engine, const RunnerRigOptions
 
 // The same, with a runner component of kind T; returns it.
 template <class T>
-T& buildRunner(platform::Engine& engine, const RunnerRigOptions& options, RunnerRig* rig = nullptr) {
+T& buildRunner(platform::Engine& engine, const RunnerRigOptions& options,
+               RunnerRig* rig = nullptr) {
   T* runner = nullptr;
   RunnerRig built = buildRunnerRig(engine, options, [&runner](platform::SceneObject& root) {
     runner = &root.addComponent<T>();

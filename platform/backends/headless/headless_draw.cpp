@@ -3,6 +3,8 @@
 namespace platform {
 
 // Cameras and screen effects run on pictures without pixels; Graphics records every pass.
-void HeadlessBackend::draw(Engine& engine) { renderer_.render(engine); }
+void HeadlessBackend::draw(Engine& engine) {
+  renderer_.render(engine);
+}
 
 }  // namespace platform

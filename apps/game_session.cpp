@@ -1,0 +1,49 @@
+#include "apps/game_session.h"
+
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+
+#include "apps/scene_list.h"
+#include "apps/start_error.h"
+#include "platform/core/field_codec.h"
+
+namespace app {
+
+GameSession::GameSession(const std::string& dataFolder, const std::string& assetsFolder,
+                         uint64_t seed, platform::AdPolicy ads, std::ostream& err)
+    : seed_(seed) {
+  namespace fs = std::filesystem;
+  const fs::path folder(dataFolder);
+  std::string notice;
+  try {
+    prefs_ = platform::openFilePreferences((folder / kPrefsFile).string(), &notice);
+  } catch (const std::exception& e) {
+    throw StartError("the data folder \"" + dataFolder + "\" cannot be used: " + e.what());
+  }
+  if (!notice.empty()) err << "rooftop: " << notice << '\n';
+  analytics_ = std::make_unique<platform::JsonLinesAnalytics>((folder / kAnalyticsFile).string());
+  ads_.setPolicy(ads);
+
+  platform::EngineServices services;
+  services.prefs = prefs_.get();
+  services.ads = &ads_;
+  services.analytics = analytics_.get();
+  services.opener = &opener_;
+  engine_ = std::make_unique<platform::Engine>(backend_, services, assetsFolder);
+  // The services were made before the engine whose log they write to.
+  ads_.setLog(&engine_->log());
+  analytics_->setLog(&engine_->log());
+  engine_->setSceneList(sceneList());
+  engine_->random().setSeed(seed);
+}
+
+void GameSession::openFirstScene() {
+  try {
+    engine_->loadSceneNow(0);
+  } catch (const std::exception& e) {
+    throw StartError(std::string("cannot open the first scene: ") + e.what());
+  }
+}
+
+}  // namespace app

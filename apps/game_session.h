@@ -1,0 +1,49 @@
+#pragma once
+// One run of the game without a window: the headless backend, the services on the player's
+// data folder, and the engine with the game's scene list.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/json_lines_analytics.h"
+#include "platform/services/local_ad_service.h"
+#include "platform/services/recording_opener.h"
+
+namespace app {
+
+class GameSession {
+ public:
+  static constexpr const char* kPrefsFile = "prefs.sqlite";
+  static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+
+  // Opens the preferences store in `dataFolder` (made if missing). A store that could not be
+  // read is set aside by the store itself; its one-line notice goes to `err` and play goes on.
+  // Throws StartError when the folder cannot be read or written; nothing in it is changed then.
+  GameSession(const std::string& dataFolder, const std::string& assetsFolder, uint64_t seed,
+              platform::AdPolicy ads, std::ostream& err);
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Loads build index 0. Throws StartError naming the file when it cannot be loaded.
+  void openFirstScene();
+
+  platform::Engine& engine() { return *engine_; }
+  platform::LocalAdService& ads() { return ads_; }
+  uint64_t seed() const { return seed_; }
+
+ private:
+  platform::HeadlessBackend backend_;
+  std::unique_ptr<platform::Preferences> prefs_;
+  platform::LocalAdService ads_;
+  std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
+  platform::RecordingOpener opener_;  // no address is opened from a headless run
+  // Last, so it goes first: the scene's components may still reach the services as they go.
+  std::unique_ptr<platform::Engine> engine_;
+  uint64_t seed_;
+};
+
+}  // namespace app
