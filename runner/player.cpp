@@ -136,7 +136,7 @@ void Player::fixedUpdate() {
   const runner::AnimParams& anim = runner::AnimParams::get();
 
   // 1. Model check: the outfit change removes the old model at the end of its frame.
-  if (!player) player = modelSlot();
+  
 
   // 2. Runners pass through each other.
   physics.ignoreLayerCollision(runner::kRunnerLayer, runner::kRunnerLayer);

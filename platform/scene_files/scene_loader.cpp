@@ -47,6 +47,7 @@ class FileContext : public LoadContext {
         return c.get();
     }
     fail("object \"" + std::string(path) + "\" has no " + std::string(kindName) + " component");
+    return nullptr;
   }
 
   const Template* templateFile(std::string_view file) override {
@@ -55,6 +56,7 @@ class FileContext : public LoadContext {
     } catch (const ContentError& e) {
       fail(std::string("template: ") + e.what());
     }
+    return nullptr;
   }
 
   [[noreturn]] void fail(const std::string& message) override {

@@ -419,9 +419,10 @@ TEST_P(UnreadableStoreFile, IsSetAsideWholeWithOneLineNoticeAndAFreshStoreIsUsed
     std::string name = entry.path().filename().string();
     if (name.rfind("prefs.sqlite.corrupt-", 0) == 0) aside.push_back(entry.path());
   }
+  // Only the store itself here; its side files are checked below.
   std::erase_if(aside, [](const fs::path& p) {
-    return p.string().find("-wal") != std::string::npos ||
-           p.string().find("-shm") != std::string::npos;
+    std::string name = p.filename().string();
+    return name.ends_with("-wal") || name.ends_with("-shm");
   });
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_THAT(aside[0].filename().string(),

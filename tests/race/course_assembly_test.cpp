@@ -106,7 +106,8 @@ TEST_F(CourseAssembly, ALostCourseIsRebuiltInOrderAndDrawnAfreshInANewRunOfThePr
   EXPECT_EQ(courseChain(), lostChain);
   EXPECT_EQ(finishLine->position(), (Vec3{0, 0, courseLength(lost)}));
   EXPECT_TRUE(logged.empty()) << "a replay writes no template names";
-  EXPECT_TRUE(gm().pattern.live());
+  ASSERT_TRUE(gm().pattern.live());
+  ASSERT_TRUE(gm().pattern1.live());
   EXPECT_EQ(gm().pattern1->name(), lostChain.front());
   EXPECT_EQ(gm().pattern->name(), lostChain.back());
 

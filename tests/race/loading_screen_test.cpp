@@ -1,7 +1,7 @@
 // The loading screen hands over to the race scene "Main" after two seconds of game time.
 #include <algorithm>
 
-#include "platform/core/register_platform.h"
+#include "platform/core/type_info.h"
 #include "race/loading.h"
 #include "support/engine_fixture.h"
 

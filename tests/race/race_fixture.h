@@ -217,6 +217,7 @@ class RaceFixture : public ::testing::Test {
     auto& model = e.createObject("Model", &holder);
     r.animator = &model.addComponent<platform::Animator>();
     if (!isPlayer) {
+      e.createObject("Body", r.root);  // child 1: not used by the race controller
       auto& labels = e.createObject("Labels", r.root);
       r.rank = &e.createObject("Rank", &labels).addComponent<platform::Text>();
       r.name = &e.createObject("Name", &labels).addComponent<platform::Text>();

@@ -12,9 +12,10 @@ using platform::Vec3;
 
 constexpr Vec3 kAt{0, 1, 0};
 
-// A piece whose near face lies exactly `d` ahead of the rival, tall enough for both forward rays.
+// A piece whose near face lies exactly `d` ahead of the rival (it spans d..3d, so centre and
+// size are exact doubles of `d`), tall enough for both forward rays.
 void makeAhead(platform::Engine& e, const std::string& name, float d, int layer = 0) {
-  makeBox(e, name, {0, 1, d + 0.5f}, {4, 4, 1}, layer);
+  makeBox(e, name, {0, kAt.y, 2 * d}, {4, 4, 2 * d}, layer);
 }
 
 struct WallCase {

@@ -3,6 +3,7 @@
 // and the course pieces a test puts around it.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/animation/animator.h"
@@ -22,6 +23,11 @@ class PlayerCourse : public EngineFixture {
   // the runner starts (the physics step comes in a later frame).
   Player& build(const std::function<void(platform::Engine&)>& course = {},
                 test_support::RunnerRigOptions options = {}) {
+    // Each scene on an engine that has run no frame yet, so no physics step is owed from an
+    // earlier case: the first frame starts the runner and runs no step (1/60 s < one step).
+    if (engine().time().frameCount() > 0)
+      engine_ = std::make_unique<platform::Engine>(backend_, services_.bind(prefs_.get()),
+                                                   ROOFTOP_TEST_ASSETS);
     engine().openScene("Test", [&](platform::Engine& e) {
       counter_ = &e.createObject("Steps").addComponent<test_support::StepCounter>();
       player_ = &test_support::buildRunner<Player>(e, options, &rig_);
