@@ -169,6 +169,7 @@ void GameManager::ResetRaceStatics() {
   patternNum.clear();
 }
 
+// This file is UTF-8: "OISÍN" and "SEÁN" reach the labels with their accents as written.
 std::vector<std::string> GameManager::defaultNames() {
   return {"DANIEL", "JAMES",   "EMILY",    "JACK",    "CONOR",     "AMELIA",  "ADAM",   "LIAM",
           "NOAH",   "EMMA",    "MIA",      "ANNA",    "OLIVIA",    "CILLIAN", "HANNAH", "OLIVER",

@@ -302,9 +302,8 @@ void Enemy::onContactEnded(SceneObject& other) {
 }
 
 void Enemy::onTriggerEntered(SceneObject& other) {
-  // A finished rival is counted once, even if more volumes report in the same frame.
-  if (removalPending()) return;
-  // Billboard, then the finish line: both tests on every entry.
+  // Billboard, then the finish line: both tests on every entry. Once finished, the component is
+  // pending removal and gets no further reports, so a rival is counted once.
   if (Onetime && other.name() == runner::kBillboard) {
     Onetime = false;
     IncSpeed(0.05f);

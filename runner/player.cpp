@@ -12,6 +12,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene_files/template.h"
+#include "race/saved_progress.h"
 #include "runner/course_vocabulary.h"
 
 using platform::RayHit;
@@ -136,7 +137,7 @@ void Player::fixedUpdate() {
   const runner::AnimParams& anim = runner::AnimParams::get();
 
   // 1. Model check: the outfit change removes the old model at the end of its frame.
-  
+  if (!player) player = modelSlot();
 
   // 2. Runners pass through each other.
   physics.ignoreLayerCollision(runner::kRunnerLayer, runner::kRunnerLayer);
@@ -491,10 +492,10 @@ namespace {
 
 // The entry of `list` that the saved number names; entry 0 (with one log line) when the number
 // is outside the list, as after a damaged or edited save; null when the list has no entry 0.
+// The save itself is left as it is.
 const platform::Template* savedEntry(platform::Engine& engine,
-                                     const std::vector<const platform::Template*>& list,
+                                     const std::vector<const platform::Template*>& list, int saved,
                                      std::string_view key, std::string_view what) {
-  const int saved = engine.prefs().getInt(key, 0);
   if (saved >= 0 && static_cast<size_t>(saved) < list.size() && list[static_cast<size_t>(saved)])
     return list[static_cast<size_t>(saved)];
   if (!list.empty() && list[0]) {
@@ -517,7 +518,8 @@ void Player::ChangeCH() {
     e.log().write("Player: " + object().path() + " has no model holder; the outfit is unchanged");
     return;
   }
-  const platform::Template* outfit = savedEntry(e, players, "Selected", "outfit");
+  const platform::Template* outfit =
+      savedEntry(e, players, race::selected(e.prefs()), race::kSelected, "outfit");
   if (!outfit) return;
 
   // The copy is appended as the holder's last child; the current model (child 1, with its
@@ -532,7 +534,8 @@ void Player::ChangeCH() {
   lefthand = copy.findPath(runner::kLeftHandPath);
   righthand = copy.findPath(runner::kRightHandPath);
 
-  const platform::Template* bracelet = savedEntry(e, Breclets, "Selectedbrec", "trail");
+  const platform::Template* bracelet =
+      savedEntry(e, Breclets, race::selectedbrec(e.prefs()), race::kSelectedbrec, "trail");
   if (!bracelet) return;
   for (const Ref<SceneObject>* hand : {&lefthand, &righthand}) {
     if (SceneObject* bone = hand->get()) {

@@ -15,6 +15,8 @@ namespace {
 constexpr float kFriction = 0.7745967f;
 // Bullet keeps a margin inside each box; thin boxes get a thinner one so their size stays exact.
 constexpr float kMaxMargin = 0.04f;
+// Bullet moves new fixed objects into its fixed tree after a couple of steps; rebuild after that.
+constexpr int kTreeRebuildDelay = 3;
 
 bool participates(const Component& c) { return c.isActiveAndEnabled() && !c.removalPending(); }
 
@@ -190,6 +192,7 @@ void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
   s.inWorld = &o;
   s.owner = ownerOf(s.component->object());
   dynamics->addCollisionObject(&o);
+  treeRebuildIn = kTreeRebuildDelay;
   // Fixed objects sleep: Bullet then leaves their bounds alone until we move them.
   o.forceActivationState(ISLAND_SLEEPING);
 }

@@ -94,13 +94,15 @@ struct PhysicsWorld::Impl {
   bool raysHitTriggers = false;
   Vec3 gravity{0, -9.81f, 0};
 
-  // Static colliders are re-synced once per frame phase; bodies before every query.
+  // Fixed colliders are re-synced once per frame (and after any join or leave); bodies before
+  // every step and query.
   long syncedFrame = -1;
-  unsigned long syncedStep = 0;
-  unsigned long stepsDone = 0;
   bool syncValid = false;
 
   ContactTracker contacts;
+  // Steps until the broadphase trees are rebuilt, after fixed colliders joined (0: none due).
+  // Bullet adds them to its tree one by one; a rebuilt tree keeps long rays cheap.
+  int treeRebuildIn = 0;
 
   // --- Registration and binding (physics_binding.cpp) -----------------------------------------
   BoxCollider::State& colliderState(BoxCollider& c);
@@ -125,7 +127,7 @@ struct PhysicsWorld::Impl {
 
   // --- Keeping Bullet in step with the scene (physics_sync.cpp) -------------------------------
   void syncAll();
-  void syncBodies();  // teleports of bodies only: cheap, before every ray cast
+  void syncBodies();  // bodies only (teleports, fields): cheap, before every query
   void syncForQuery();
   void syncCollider(BoxCollider::State& s);
   void syncBodyFields(RigidBody::State& b);

@@ -38,7 +38,9 @@ bool PhysicsWorld::Impl::pairAllowed(const BoxCollider::State& a,
 }
 
 void PhysicsWorld::Impl::syncForQuery() {
-  if (!syncValid || syncedFrame != engine.time().frameCount() || syncedStep != stepsDone)
+  // Fixed colliders are looked at once per frame (they move when a course is assembled, in a
+  // start or frame hook); bodies, which respawns teleport at any time, before every query.
+  if (!syncValid || syncedFrame != engine.time().frameCount())
     syncAll();
   else
     syncBodies();
@@ -46,27 +48,21 @@ void PhysicsWorld::Impl::syncForQuery() {
 
 void PhysicsWorld::Impl::syncAll() {
   applyLayerChanges();
-  // Index loops: a rebind changes roles, never the lists.
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    RigidBody::State& b = *bodies[i];
-    if (b.needsRebind) rebind(b.component->object());
-    if (b.inWorld) syncBodyFields(b);
-  }
+  syncBodies();
+  // Index loop: a rebind changes roles, never the list.
   for (size_t i = 0; i < colliders.size(); ++i)
-    if (colliders[i]->role != ColliderRole::None) syncCollider(*colliders[i]);
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    RigidBody::State& b = *bodies[i];
-    if (b.inWorld && !b.shape && b.component->object().transformStamp() != b.stamp) placeBody(b);
-  }
+    if (colliders[i]->role == ColliderRole::Static) syncCollider(*colliders[i]);
   syncValid = true;
   syncedFrame = engine.time().frameCount();
-  syncedStep = stepsDone;
 }
 
 void PhysicsWorld::Impl::syncBodies() {
   for (size_t i = 0; i < bodies.size(); ++i) {
     RigidBody::State& b = *bodies[i];
+    if (b.needsRebind) rebind(b.component->object());
     if (!b.inWorld) continue;
+    syncBodyFields(b);
+    if (!b.inWorld) continue;  // rebound out of the world
     if (b.shape)
       syncCollider(*b.shape);
     else if (b.component->object().transformStamp() != b.stamp)

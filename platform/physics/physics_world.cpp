@@ -132,15 +132,14 @@ void PhysicsWorld::removeBody(RigidBody& body) {
 
 void PhysicsWorld::Impl::step(float seconds) {
   if (!(seconds > 0)) return;
-  syncAll();
+  syncForQuery();
+  applyLayerChanges();
   applyPushes(seconds);
   // One step of exactly `seconds`: no sub-steps, no interpolation.
   dynamics->stepSimulation(seconds, 0, seconds);
+  if (treeRebuildIn > 0 && --treeRebuildIn == 0) broadphase->optimize();
   for (auto& b : bodies)
     if (b->inWorld && !b->kinematic) writeBack(*b);
-  ++stepsDone;
-  syncedFrame = engine.time().frameCount();
-  syncedStep = stepsDone;
   collectTouching();
   deliverReports();
 }

@@ -19,8 +19,8 @@ class PhysicsWorld {
   // Moves every body by one step of `seconds`, then reports contacts that ended and trigger
   // volumes entered (comparing this step's touching pairs with the last step's) to the
   // components of both objects. A handler may remove objects; later reports skip dead ones.
-  // Before moving, the world takes over what the scene changed: moved or resized colliders,
-  // teleported bodies (they keep their velocity), layers. Afterwards every body's position (and
+  // Before moving, the world takes over what the scene changed: teleported bodies (they keep
+  // their velocity), the layer matrix, and once per frame moved or resized colliders and layers. Afterwards every body's position (and
   // rotation, unless frozen) is written back to its object. Forces and accelerations added
   // since the last step act over this one, then are cleared.
   void step(float seconds);
@@ -29,8 +29,9 @@ class PhysicsWorld {
   // `length` counts). Exact on boxes. A ray whose origin lies inside a collider, or on its
   // surface, does not hit that collider. Length or direction 0: no hit. Trigger volumes are hit
   // only when raysHitTriggers(). Bodies are seen where their objects stand now; other colliders
-  // as they stood when the world last synced: at the first ray cast of each frame, and at each
-  // physics step (call syncTransforms() after moving a collider within the same phase).
+  // as they stood when the world last synced, once per frame at its first ray cast or step, and
+  // whenever a collider joined or left (call syncTransforms() to take over a collider moved
+  // since within the same frame).
   bool raycast(const Vec3& origin, const Vec3& direction, float length, RayHit& hit) const;
   // Takes over every change of the scene at once (see step()).
   void syncTransforms();

@@ -1,5 +1,7 @@
 // The loading screen hands over to the race scene "Main" after two seconds of game time.
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "platform/core/type_info.h"
 #include "race/loading.h"
@@ -11,7 +13,10 @@ class LoadingScreen : public EngineFixture {
  protected:
   void SetUp() override {
     platform::ComponentRegistry::instance().add<Loading>();
-    engine().setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
+    // The real loading scene; a bare stand-in for the race scene.
+    std::string main = ::testing::TempDir() + "/loading_test_main.json";
+    std::ofstream(main) << R"({"objects": [{"name": "RaceStandIn"}]})";
+    engine().setSceneList({{"Loading", "scenes/loading.json"}, {"Main", main}});
     engine().loadSceneNow(0);
   }
   long requests() {
@@ -27,6 +32,7 @@ TEST_F(LoadingScreen, RequestsMainOnceAfterTwoSecondsOfGameTime) {
   engine().runSeconds(0.1);
   EXPECT_EQ(engine().sceneName(), "Main");
   EXPECT_EQ(engine().sceneIndex(), 1);
+  EXPECT_NE(engine().find("RaceStandIn"), nullptr);
   engine().runSeconds(3);
   EXPECT_EQ(requests(), 1);
 }

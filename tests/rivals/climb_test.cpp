@@ -18,6 +18,8 @@ TEST_F(Climb, ClimbsToTheTopThenPausesOneSecondBeforeTheNextMove) {
     r = makeRival(e, kAt, 10, /*gravity=*/true);
     makeRoof(e, kAt);
     makeBox(e, "Building_Wall", {0, kWallTop / 2, 0.55f + 0.5f}, {4, kWallTop, 1});
+    // A taller building further on: over the top, the climb-top ray still hits, but beyond 1.
+    makeBox(e, "Building_Next", {0, 5, 8.5f}, {4, 10, 1});
   });
   engine().frame();
   r.enemy->Onetime = false;  // as after a jump: only the end of the pause re-arms it here

@@ -77,7 +77,9 @@ TEST_P(TriggerEntry, BillboardNeedsReadinessFinishLineCountsOnTheSameEntry) {
   step(15);  // through the volume and out again
   // The animated model outlives a finished rival's component and shows the speed-up.
   EXPECT_EQ(r.animator->getFloat("Move"), c.speedsUp ? 1.05f : 0.0f);
-  if (enemy) EXPECT_FLOAT_EQ(enemy->MoveSpeed, c.speedsUp ? 1.05f : 1.0f);
+  if (enemy) {
+    EXPECT_FLOAT_EQ(enemy->MoveSpeed, c.speedsUp ? 1.05f : 1.0f);
+  }
   EXPECT_EQ(enemy.live(), !c.finishes);
   EXPECT_EQ(GameManager::PositionsLost, c.finishes ? 1 : 0);
   EXPECT_EQ(engine().findObjectsOfType<Enemy>().size(), c.finishes ? 0u : 1u);

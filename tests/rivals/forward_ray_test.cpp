@@ -47,7 +47,9 @@ TEST_P(ForwardWall, JumpsStrictlyBetweenOneAndThreeAndClimbsBelowPointSix) {
   }
   EXPECT_EQ(r.enemy->ClimbCheck, c.climbs);
   EXPECT_EQ(r.animator->getBool("Climb"), c.climbs);
-  if (c.climbs) EXPECT_NEAR(r.body->velocity().y, 200 * platform::Time::kFixedDeltaTime, 1e-4);
+  if (c.climbs) {
+    EXPECT_NEAR(r.body->velocity().y, 200 * platform::Time::kFixedDeltaTime, 1e-4);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, ForwardWall,

@@ -133,7 +133,9 @@ TEST_F(ClimbPause, LastsOneSecondOfStepsWithoutRunOffAndEndsReady) {
     step();
     ++steps;
     EXPECT_EQ(r.jumps(), 0) << "run-off during the pause, step " << steps;
-    if (r.enemy->timeCheck) EXPECT_FALSE(r.enemy->Onetime);
+    if (r.enemy->timeCheck) {
+      EXPECT_FALSE(r.enemy->Onetime);
+    }
   }
   // One second of 0.02 s steps, summed in single precision.
   EXPECT_GE(steps, 50);

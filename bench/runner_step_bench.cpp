@@ -1,0 +1,114 @@
+// One frame of a race holding one physics step, with the real player runner's locomotion on
+// each of the eleven runners of the benchmark course: their rays, pushes, moves, delayed calls,
+// effects, animation parameters and the descent assist of the late frame.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/alloc_counter.h"
+#include "bench/bench_course.h"
+#include "platform/animation/animator.h"
+#include "platform/core/describe.h"
+#include "platform/effects/particle_system.h"
+#include "platform/physics/box_collider.h"
+#include "runner/course_vocabulary.h"
+#include "runner/player.h"
+
+namespace {
+
+using platform::SceneObject;
+using platform::Vec3;
+
+// Run force and jumps scale with Speed (a force of Speed x t over a step of t): with the
+// course's mass of 1 and drag of 1 this runs at about 2 units a second.
+constexpr float kSpeed = 400;
+
+// Puts a runner back at its start once it nears the end, so the race never runs out of course
+// (the runner itself only returns from fog).
+class LapReset : public platform::Component {
+  ROOFTOP_COMPONENT(LapReset)
+ public:
+  Vec3 start;
+  float endZ = 0;
+  int laps = 0;
+  void fixedUpdate() override {
+    if (object().position().z > endZ) {
+      object().setPosition(start);
+      ++laps;
+    }
+  }
+};
+
+ROOFTOP_DEFINE_COMPONENT(LapReset)
+void LapReset::describe(platform::Describe<LapReset>& d) {
+  d.field("laps", &LapReset::laps);
+}
+
+struct PlayerRace {
+  bench::BenchEngine world;
+  bench::Course course;
+  std::vector<Player*> players;
+  std::vector<LapReset*> laps;
+
+  explicit PlayerRace(int warmUpSteps) {
+    platform::Engine& engine = world.engine();
+    const bench::CourseOptions options;
+    // One respawn point at the start of every segment, on its roof.
+    SceneObject& respawns = engine.createObject("RespawnPoints");
+    respawns.setTag(std::string(runner::kRespawnTag));
+    for (int k = 0; k < options.segments; ++k) {
+      const float roof = k % 10 < 5 ? 0.0f : 1.0f;
+      engine.createObject("Point " + std::to_string(k), &respawns)
+          .setPosition({0, roof + 1, static_cast<float>(k) * options.segmentLength + 2});
+    }
+    course = bench::buildCourse(engine, options, [&](SceneObject& runner, int) {
+      runner.child(0)->child(1)->addComponent<platform::Animator>();
+      // The runner's position at its feet: a climb ends when the point 0.1 below the position
+      // clears the wall's top, and the body must clear it then too.
+      runner.getComponent<platform::BoxCollider>()->center = {0, 0.8f, 0};
+      Player& p = runner.addComponent<Player>();
+      p.Speed = kSpeed;
+      for (Player::Effect Player::*effect :
+           {&Player::Run, &Player::jump, &Player::land, &Player::jumpleft, &Player::jumpright,
+            &Player::Speedup, &Player::speedlines, &Player::bigjump})
+        p.*effect =
+            &engine.createObject("Effect", &runner).addComponent<platform::ParticleSystem>();
+      players.push_back(&p);
+      laps.push_back(&runner.addComponent<LapReset>());
+    });
+    for (size_t i = 0; i < laps.size(); ++i) {
+      laps[i]->start = course.starts[i];
+      laps[i]->endZ = course.length - 20;
+    }
+    // Long enough for every runner to cover the course more than once: every list the engine,
+    // the physics world and the runners keep has reached its size.
+    for (int i = 0; i < warmUpSteps; ++i) world.step();
+  }
+
+  double distanceRun() const {
+    double z = 0;
+    for (size_t i = 0; i < players.size(); ++i)
+      z += laps[i]->laps * static_cast<double>(laps[i]->endZ - course.starts[i].z) +
+           (players[i]->object().position().z - course.starts[i].z);
+    return z;
+  }
+};
+
+constexpr int kWarmUp = 6000;
+
+void BM_PhysicsStepWithPlayer(benchmark::State& state) {
+  PlayerRace race(kWarmUp);
+  const double before = race.distanceRun();
+  bench::AllocationScope allocations;
+  for (auto _ : state) race.world.step();
+  state.counters["allocs_per_step"] = allocations.perIteration(state.iterations());
+  state.counters["runners"] = static_cast<double>(race.players.size());
+  // Units of course covered per runner and step, to show the runners really race.
+  state.counters["z_per_runner_step"] =
+      (race.distanceRun() - before) /
+      (static_cast<double>(race.players.size()) * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PhysicsStepWithPlayer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "race_harness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/core/type_info.h"
+#include "platform/prefs/preferences.h"
+#include "platform/scene_files/scene_loader.h"
+#include "platform/ui/button.h"
+#include "race/game_manager.h"
+#include "rivals/enemy.h"
+#include "runner/player.h"
+
+namespace content_test {
+
+using platform::SceneObject;
+using platform::Vec3;
+
+const RunnerRecord* RaceRecord::player() const {
+  for (const auto& r : runners)
+    if (r.isPlayer) return &r;
+  return nullptr;
+}
+
+double RaceRecord::lastFinish() const {
+  double last = -1;
+  for (const auto& r : runners) last = std::max(last, r.finishedAt);
+  return last;
+}
+
+bool RaceRecord::everyoneFinished() const {
+  return std::all_of(runners.begin(), runners.end(), [](const RunnerRecord& r) { return r.finishedAt >= 0; });
+}
+
+std::string RaceRecord::describe() const {
+  std::ostringstream out;
+  out << "course:";
+  for (int p : pattern) out << ' ' << p;
+  out << "; player place " << playerPlace << '\n';
+  for (const auto& r : runners) {
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-10s finished %7.2f s, longest stay %5.2f s%s%s, respawns %d, at (%.1f %.1f %.1f)\n",
+                  r.name.c_str(), r.finishedAt, r.longestStay, r.stayWhere.empty() ? "" : " near ",
+                  r.stayWhere.c_str(), r.respawns, r.last.x, r.last.y, r.last.z);
+    out << line;
+  }
+  return out.str();
+}
+
+std::vector<std::string> segmentFiles() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(ROOFTOP_TEST_ASSETS) + "/segments"))
+    if (entry.path().extension() == ".json") files.push_back("segments/" + entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+namespace {
+
+void track(RunnerRecord& r, double now, bool racing) {
+  if (!r.root) return;
+  const Vec3 p = r.root->position();
+  if (platform::distance(p, r.last) > 3) ++r.respawns;
+  r.last = p;
+  if (!racing || r.finishedAt >= 0) {
+    r.stayAnchor = p;
+    r.stayAnchorTime = now;
+    return;
+  }
+  if (platform::distance(p, r.stayAnchor) > 1) {
+    r.stayAnchor = p;
+    r.stayAnchorTime = now;
+  } else if (now - r.stayAnchorTime > r.longestStay) {
+    r.longestStay = now - r.stayAnchorTime;
+    char where[64];
+    std::snprintf(where, sizeof where, "(%.1f %.1f %.1f)", p.x, p.y, p.z);
+    r.stayWhere = where;
+  }
+}
+
+}  // namespace
+
+RaceRecord runRace(platform::Engine& engine, const RaceOptions& options) {
+  RaceRecord record;
+  GameManager::ResetRaceStatics();
+  engine.prefs().setInt("LevelNo", options.stage);
+  engine.random().setSeed(options.seed);
+  engine.setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
+  engine.loadSceneNow(1);
+  engine.log().takeNew();  // nothing before the race counts
+  SceneObject* managerObject = engine.find("GameManager");
+  if (options.patterns) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& file : *options.patterns) list.push_back({{"template", file}});
+    platform::SceneLoader::setField(engine, *managerObject, "GameManager", "Patterns", list);
+  }
+  engine.frame();  // the race start
+
+  auto* manager = engine.findObjectOfType<GameManager>();
+  record.pattern = GameManager::patternNum;
+  // Every runner there is, hidden ones included: the chased rivals appear later.
+  std::vector<Enemy*> rivals;
+  for (platform::Component* c : engine.allComponents())
+    if (auto* e = dynamic_cast<Enemy*>(c)) rivals.push_back(e);
+  std::vector<platform::Ref<Enemy>> rivalRefs;
+  for (Enemy* e : rivals) {
+    RunnerRecord r;
+    r.name = e->object().name();
+    r.root = &e->object();
+    r.last = e->object().position();
+    record.runners.push_back(r);
+    rivalRefs.emplace_back(e);
+  }
+  Player* player = engine.findObjectOfType<Player>();
+  RunnerRecord pr;
+  pr.name = "Player";
+  pr.isPlayer = true;
+  pr.root = &player->object();
+  pr.last = player->object().position();
+  record.runners.push_back(pr);
+
+  // Start as the player does: the play control.
+  SceneObject* play = engine.findPath("Canvas/GamePanel/playeButton");
+  play->getComponent<platform::Button>()->click();
+
+  const double start = engine.time().time();
+  SceneObject* endPanel = manager->EndPanel.get();
+  platform::Ref<Player> playerRef(player);
+  bool playerDone = false;
+  while (engine.time().time() - start < options.timeLimit) {
+    engine.frame();
+    const double now = engine.time().time() - start;
+    for (size_t i = 0; i < rivalRefs.size(); ++i) {
+      RunnerRecord& r = record.runners[i];
+      if (r.finishedAt < 0 && !rivalRefs[i] && r.root) r.finishedAt = now;
+      bool racing = rivalRefs[i] && rivalRefs[i]->enabled() && r.root && r.root->activeInHierarchy();
+      track(r, now, racing);
+    }
+    if (options.onFrame) options.onFrame(now);
+    RunnerRecord& p = record.runners.back();
+    track(p, now, !playerDone);
+    if (!playerDone && endPanel && endPanel->activeSelf()) {
+      playerDone = true;
+      p.finishedAt = now;
+      record.playerTime = now;
+      record.playerPlace = manager->Playerindex;
+      if (!options.runOnAfterPlayer) break;
+      playerRef->setEnabled(false);
+      engine.time().setTimeScale(1);
+    }
+    if (playerDone && record.everyoneFinished()) break;
+  }
+  for (const auto& line : engine.log().takeNew()) record.log += line + "\n";
+  return record;
+}
+
+}  // namespace content_test

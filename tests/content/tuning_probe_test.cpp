@@ -1,0 +1,63 @@
+// Scratch: prints race outcomes for tuning.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/animation/animator.h"
+#include "platform/physics/rigid_body.h"
+#include "race_harness.h"
+#include "rivals/enemy.h"
+#include "runner/player.h"
+#include "support/engine_fixture.h"
+
+class TuningProbe : public EngineFixture {};
+
+namespace {
+void dump(platform::Engine& e, const char* who, double now) {
+  platform::SceneObject* o = e.find(who);
+  if (!o) return;
+  auto* rb = o->getComponent<platform::RigidBody>();
+  runner::RunnerBody* b = o->getComponent<Player>();
+  if (!b) b = o->getComponent<Enemy>();
+  auto p = o->position();
+  auto v = rb->velocity();
+  std::printf("%6.2f %-8s p(%6.2f %6.2f %7.2f) v(%5.2f %5.2f %5.2f)", now, who, p.x, p.y, p.z, v.x, v.y, v.z);
+  if (b) {
+    auto* a = b->animator();
+    std::printf(" ot%d jc%d jcf%d cl%d tc%d L%d R%d LR%d air%d mult%.2f", b->Onetime, b->JumpCheck, b->JumpCheckForward,
+                b->ClimbCheck, b->timeCheck, b->Left, b->Right, b->LeftRight, a ? a->getBool("On Air") : -1, b->multiplier);
+  }
+  std::printf("\n");
+}
+}  // namespace
+
+TEST_F(TuningProbe, DISABLED_Print) {
+  int stage = std::getenv("STAGE") ? std::atoi(std::getenv("STAGE")) : 3;
+  int seeds = std::getenv("SEEDS") ? std::atoi(std::getenv("SEEDS")) : 5;
+  int seed0 = std::getenv("SEED0") ? std::atoi(std::getenv("SEED0")) : 1;
+  const char* seg = std::getenv("SEG");
+  const char* trace = std::getenv("TRACE");
+  double every = std::getenv("EVERY") ? std::atof(std::getenv("EVERY")) : 0.1;
+  double from = std::getenv("FROM") ? std::atof(std::getenv("FROM")) : 0;
+  double to = std::getenv("TO") ? std::atof(std::getenv("TO")) : 1e9;
+  for (int seed = seed0; seed < seed0 + seeds; ++seed) {
+    content_test::RaceOptions o;
+    o.stage = stage;
+    o.seed = seed;
+    o.runOnAfterPlayer = std::getenv("RUNON") != nullptr;
+    if (seg) o.patterns = std::vector<std::string>{seg, seg, seg};
+    double next = 0;
+    if (trace)
+      o.onFrame = [&](double now) {
+        if (now + 1e-9 < next || now < from || now > to) return;
+        next = now + every;
+        char buf[256];
+        std::strncpy(buf, trace, sizeof buf - 1);
+        buf[sizeof buf - 1] = 0;
+        for (char* t = std::strtok(buf, ","); t; t = std::strtok(nullptr, ",")) dump(engine(), t, now);
+      };
+    auto r = content_test::runRace(engine(), o);
+    std::printf("seed %d: player %.2f s place %d\n%s%s\n", seed, r.playerTime, r.playerPlace,
+                r.describe().c_str(), std::getenv("LOG") ? r.log.c_str() : "");
+  }
+}
