@@ -21,9 +21,6 @@ ROOFTOP_DEFINE_COMPONENT(Enemy)
 // Fields the scene sets and the inspector shows; methods delayed calls and controls reach by name.
 void Enemy::describe(platform::Describe<Enemy>& d) {
   describeShared(d);
-  d.field("_rigidbody", &Enemy::_rigidbody);
-  d.field("distance", &Enemy::distance);
-  d.field("Tempdistance", &Enemy::Tempdistance);
   d.method("Jump", &Enemy::Jump);
   d.method("BoostJump", &Enemy::BoostJump);
   d.method("IncSpeed", &Enemy::IncSpeed);
@@ -94,6 +91,7 @@ void Enemy::fixedUpdate() {
     // Nothing below at all: jump, and no fog test on this step.
     Jump();
   } else {
+    RayHit ledge;
     const RayHit* lastDown = &ground;  // the latest downward cast of this step
     bool fogTest = true;
     if (NameContains(*ground.object) && distanceTo(ground) < 1.5f) {
@@ -108,7 +106,6 @@ void Enemy::fixedUpdate() {
       // 4b. Not grounded: step onto a ledge 1 ahead. Unlike the player's, needs no Onetime.
       const Vec3 p = self.position();
       const Vec3 ledgeOrigin{p.x, p.y, p.z + 1};
-      RayHit ledge;
       if (physics.raycast(ledgeOrigin, Vec3::down(), 200, ledge)) {
         lastDown = &ledge;
         if (animBool(anim.OnAir) && platform::distance(ledgeOrigin, ledge.point) < 1) {

@@ -53,6 +53,7 @@ class RunnerBody : public platform::Component {
 
 template <class D>
 void RunnerBody::describeShared(D& d) {
+  d.field("_rigidbody", &RunnerBody::_rigidbody);
   d.field("Speed", &RunnerBody::Speed);
   d.field("player", &RunnerBody::player);
   d.field("multiplier", &RunnerBody::multiplier);
@@ -68,6 +69,8 @@ void RunnerBody::describeShared(D& d) {
   d.field("LeftRight", &RunnerBody::LeftRight);
   d.field("timecheckCount", &RunnerBody::timecheckCount);
   d.field("ClimbObjects", &RunnerBody::ClimbObjects);
+  d.field("distance", &RunnerBody::distance);
+  d.field("Tempdistance", &RunnerBody::Tempdistance);
   d.field("SpawnPositions", &RunnerBody::SpawnPositions);
 }
 

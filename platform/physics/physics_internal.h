@@ -127,8 +127,7 @@ struct PhysicsWorld::Impl {
 
   // --- Keeping Bullet in step with the scene (physics_sync.cpp) -------------------------------
   void syncAll();
-  void syncBodies();  // bodies only (teleports, fields): cheap, before every query
-  void syncForQuery();
+  void syncForQuery();  // before every step and query: everything once a frame, else bodies
   void syncCollider(BoxCollider::State& s);
   void syncBodyFields(RigidBody::State& b);
   void placeBody(RigidBody::State& b);  // the Bullet body where its object stands

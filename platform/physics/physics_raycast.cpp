@@ -3,7 +3,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/physics/physics_internal.h"
 
@@ -14,11 +13,7 @@ namespace {
 // Bounds are stored in single precision; the broadphase query is widened by this much so that
 // no box the exact test would hit is left out.
 constexpr float kBoundsPad = 1e-3f;
-// The stretches a ray is searched in, nearest first; the last one reaches any length.
-constexpr float kStretches[] = {8, 64, INFINITY};
 
-unsigned long gLeaves = 0, gRays = 0, gQueries = 0;
-struct Report { ~Report() { fprintf(stderr, "rays %lu queries %lu leaves %lu\n", gRays, gQueries, gLeaves); } } gReport;
 struct ClosestBox : btBroadphaseRayCallback {
   double origin[3];
   double direction[3];
@@ -28,7 +23,6 @@ struct ClosestBox : btBroadphaseRayCallback {
   BoxRayResult result;
 
   bool process(const btBroadphaseProxy* proxy) override {
-    ++gLeaves;
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     auto* s = static_cast<const BoxCollider::State*>(object->getUserPointer());
     if (!s || (s->trigger && !hitTriggers)) return true;
@@ -57,7 +51,6 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
   if (!(norm > 0) || !std::isfinite(norm)) return false;
 
   syncForQuery();
-  ++gRays;
 
   ClosestBox query;
   query.origin[0] = origin.x;
@@ -75,21 +68,14 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
     query.m_rayDirectionInverse[i] = unit[i] == 0 ? BT_LARGE_FLOAT : 1 / unit[i];
     query.m_signs[i] = query.m_rayDirectionInverse[i] < 0;
   }
+  // One search over the whole length: the trees' upper levels cost more than the stretch of
+  // course a long ray crosses, so searching a short stretch first does not pay.
+  const float reach = length + kBoundsPad * (1 + length);
   const btVector3 from(origin.x, origin.y, origin.z);
   const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
-  // The tree is searched along the whole segment given, so a long ray costs as much as the
-  // stretch of course it crosses. Most rays meet something near: search a short stretch first
-  // and go further only when it holds no hit (the nearest hit in a stretch is the nearest).
-  for (float reach : kStretches) {
-    const bool last = reach >= length;
-    if (last) reach = length;
-    query.limit = reach;
-    const float padded = reach + kBoundsPad * (1 + reach);
-    query.m_lambda_max = padded;
-    ++gQueries;
-    broadphase->rayTest(from, from + unit * padded, query, -pad, pad);
-    if (query.best || last) break;
-  }
+  query.limit = length;
+  query.m_lambda_max = reach;
+  broadphase->rayTest(from, from + unit * reach, query, -pad, pad);
   if (!query.best) return false;
   const double t = query.result.distance;
   hit.object = &query.best->component->object();

@@ -38,25 +38,27 @@ bool PhysicsWorld::Impl::pairAllowed(const BoxCollider::State& a,
 }
 
 void PhysicsWorld::Impl::syncForQuery() {
-  // Fixed colliders are looked at once per frame (they move when a course is assembled, in a
-  // start or frame hook); bodies, which respawns teleport at any time, before every query.
-  if (!syncValid || syncedFrame != engine.time().frameCount())
+  // Fixed colliders and every field are looked at once per frame (colliders move when a course
+  // is assembled, in a start or frame hook); body placements, which respawns change at any
+  // time, before every step and query.
+  if (!syncValid || syncedFrame != engine.time().frameCount()) {
     syncAll();
-  else
-    syncBodies();
+    return;
+  }
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    RigidBody::State& b = *bodies[i];
+    if (b.inWorld && b.component->object().transformStamp() != b.stamp) {
+      if (b.shape)
+        syncCollider(*b.shape);
+      else
+        placeBody(b);
+    }
+  }
 }
 
 void PhysicsWorld::Impl::syncAll() {
   applyLayerChanges();
-  syncBodies();
-  // Index loop: a rebind changes roles, never the list.
-  for (size_t i = 0; i < colliders.size(); ++i)
-    if (colliders[i]->role == ColliderRole::Static) syncCollider(*colliders[i]);
-  syncValid = true;
-  syncedFrame = engine.time().frameCount();
-}
-
-void PhysicsWorld::Impl::syncBodies() {
+  // Index loops: a rebind changes roles, never the lists.
   for (size_t i = 0; i < bodies.size(); ++i) {
     RigidBody::State& b = *bodies[i];
     if (b.needsRebind) rebind(b.component->object());
@@ -68,6 +70,10 @@ void PhysicsWorld::Impl::syncBodies() {
     else if (b.component->object().transformStamp() != b.stamp)
       placeBody(b);
   }
+  for (size_t i = 0; i < colliders.size(); ++i)
+    if (colliders[i]->role == ColliderRole::Static) syncCollider(*colliders[i]);
+  syncValid = true;
+  syncedFrame = engine.time().frameCount();
 }
 
 void PhysicsWorld::Impl::syncBodyFields(RigidBody::State& b) {
@@ -107,6 +113,7 @@ void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s) {
       const btTransform t = toBullet(o.position() + r.rotate(s.offset), r);
       s.inWorld->setWorldTransform(t);
       dynamics->updateSingleAabb(s.inWorld);
+      if (s.body) s.body->stamp = stamp;
       if (s.role == ColliderRole::Static) {
         const SceneObject* owner = ownerOf(o);
         if (owner != s.owner) {

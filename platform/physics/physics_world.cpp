@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics_internal.h"
@@ -24,6 +25,8 @@ void routeBulletAllocations() {
   }();
   (void)routed;
 }
+
+constexpr int kTopDownLeaves = 4;
 
 BoxCollider::State* colliderOf(const btBroadphaseProxy* proxy) {
   auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -137,7 +140,13 @@ void PhysicsWorld::Impl::step(float seconds) {
   applyPushes(seconds);
   // One step of exactly `seconds`: no sub-steps, no interpolation.
   dynamics->stepSimulation(seconds, 0, seconds);
-  if (treeRebuildIn > 0 && --treeRebuildIn == 0) broadphase->optimize();
+  if (treeRebuildIn > 0 && --treeRebuildIn == 0) {
+    static int mode = getenv("TREE") ? atoi(getenv("TREE")) : 2;
+    if (mode == 1) broadphase->optimize();
+    if (mode == 2) { broadphase->m_sets[1].optimizeTopDown(4); }
+    if (mode == 3) { broadphase->m_sets[1].optimizeBottomUp(); }
+    if (mode == 4) { broadphase->m_sets[1].optimizeTopDown(32); }
+  }
   for (auto& b : bodies)
     if (b->inWorld && !b->kinematic) writeBack(*b);
   collectTouching();

@@ -57,6 +57,23 @@ TEST_F(TuningProbe, DISABLED_Print) {
         for (char* t = std::strtok(buf, ","); t; t = std::strtok(nullptr, ",")) dump(engine(), t, now);
       };
     auto r = content_test::runRace(engine(), o);
+    if (std::getenv("SUMMARY")) {
+      double best = 1e9, worst = 0, stay = 0;
+      int resp = 0, unfinished = 0;
+      std::string bestName;
+      for (const auto& x : r.runners) {
+        if (x.isPlayer) continue;
+        if (x.finishedAt < 0) { ++unfinished; continue; }
+        if (x.finishedAt < best) { best = x.finishedAt; bestName = x.name; }
+        worst = std::max(worst, x.finishedAt);
+      }
+      for (const auto& x : r.runners) { stay = std::max(stay, x.longestStay); resp = std::max(resp, x.respawns); }
+      std::string course;
+      for (int p : r.pattern) course += std::to_string(p) + " ";
+      std::printf("%s seed %3d course %-8s player %6.2f place %2d | best rival %6.2f (%s) last %6.2f unfinished %d | stay %5.2f respawns %d\n",
+                  seg ? seg : "", seed, course.c_str(), r.playerTime, r.playerPlace, best, bestName.c_str(), worst, unfinished, stay, resp);
+      continue;
+    }
     std::printf("seed %d: player %.2f s place %d\n%s%s\n", seed, r.playerTime, r.playerPlace,
                 r.describe().c_str(), std::getenv("LOG") ? r.log.c_str() : "");
   }

@@ -116,9 +116,12 @@ TEST_F(EnemyChangeTest, DrawsEveryTemplateAndNeverPastTheEnd) {
   EXPECT_EQ(chosen, (std::set<std::string>{"ModelA", "ModelB"}));
 }
 
-TEST_F(EnemyChangeTest, EmptyListKeepsThePlaceholderAndLogsItsPath) {
+class EnemyChangeWithoutModel : public EnemyChangeTest,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EnemyChangeWithoutModel, KeepsThePlaceholderAndLogsItsPath) {
   SceneObject* rival = nullptr;
-  open([&](platform::Engine&) { rival = &makeRivalFrom("[]", {0, 1, 0}); });
+  open([&](platform::Engine&) { rival = &makeRivalFrom(GetParam(), {0, 1, 0}); });
   engine().frame();
   SceneObject* holder = rival->child(0);
   ASSERT_EQ(holder->childCount(), 2);
@@ -132,6 +135,9 @@ TEST_F(EnemyChangeTest, EmptyListKeepsThePlaceholderAndLogsItsPath) {
                           }),
             1);
 }
+
+// An empty list, and a list whose only entry names no template.
+INSTANTIATE_TEST_SUITE_P(Lists, EnemyChangeWithoutModel, ::testing::Values("[]", "[null]"));
 
 }  // namespace
 }  // namespace rivals_test

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/core/type_info.h"
 #include "rivals/rival_rig.h"
 
@@ -89,27 +90,27 @@ TEST_F(RivalMoves, JumpWhileNotReadyChangesNothing) {
 TEST_F(RivalMoves, JumpKeepsVelocityPushesUpAndSometimesSideways) {
   const float up = kStep * (10 / 2.2f) * 2;    // Speed 10, multiplier 2, mass 1
   const float side = 10 * 12 * kStep * kStep;  // a force acts over one step
-  std::set<int> sides;
+  std::set<int> draws;
   for (int i = 0; i < 60; ++i) {
     r.enemy->Onetime = true;
     r.enemy->multiplier = 2;
     r.body->setVelocity({0, -2, 5});
+    // The same draws as the jump is about to make: the push, then the jump variant.
+    platform::Random mirror = engine().random();
+    const int push = mirror.range(0, 4);
+    const int variant = mirror.range(1, 8);
+    draws.insert(push);
     inNextStep([&] { r.enemy->Jump(); });
     const Vec3 v = r.body->velocity();
+    EXPECT_NEAR(v.x, push == 1 ? side : (push == 2 ? -side : 0), 1e-5) << "draw " << push;
     EXPECT_NEAR(v.y, -2 + up, 1e-4);
     EXPECT_NEAR(v.z, 5, 1e-5);  // no forward impulse, no velocity reset
-    const bool none = std::abs(v.x) < 1e-6;
-    const bool right = std::abs(v.x - side) < 1e-5;
-    const bool left = std::abs(v.x + side) < 1e-5;
-    ASSERT_TRUE(none || right || left) << "sideways velocity " << v.x;
-    sides.insert(none ? 0 : (right ? 1 : -1));
-    const float variant = jumpFloat();
-    EXPECT_TRUE(variant >= 1 && variant <= 8 && variant == static_cast<int>(variant)) << variant;
+    EXPECT_EQ(jumpFloat(), variant);
     EXPECT_FALSE(r.enemy->Onetime);
     EXPECT_TRUE(r.enemy->JumpCheck);
     EXPECT_TRUE(r.onAir());
   }
-  EXPECT_EQ(sides, (std::set<int>{-1, 0, 1}));
+  EXPECT_EQ(draws, (std::set<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(r.jumps(), 60);
   EXPECT_FALSE(r.enemy->isInvoking("OneTimeTrue"));  // a jump schedules nothing
 }
