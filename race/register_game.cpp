@@ -3,6 +3,7 @@
 #include "platform/core/register_platform.h"
 #include "platform/core/type_info.h"
 #include "race/game_manager.h"
+#include "race/loading.h"
 #include "rivals/enemy.h"
 #include "rivals/enemy_change.h"
 #include "runner/camera_follow.h"
@@ -15,6 +16,7 @@ namespace game {
 void registerGameComponents() {
   platform::registerPlatformComponents();
   auto& registry = platform::ComponentRegistry::instance();
+  registry.add<Loading>();
   registry.add<GameManager>();
   registry.add<Enemy>();
   registry.add<EnemyChange>();

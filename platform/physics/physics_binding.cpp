@@ -224,6 +224,9 @@ void PhysicsWorld::Impl::configureBody(RigidBody::State& b) {
   const bool turns = b.shape && !b.kinematic && !b.freezeRotation;
   body.setAngularFactor(turns ? 1 : 0);
   if (!turns) body.setAngularVelocity(btVector3(0, 0, 0));
+  // Gyroscopic terms only matter for a body that turns.
+  const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(turns ? body.getFlags() | gyroscopic : body.getFlags() & ~gyroscopic);
   body.updateInertiaTensor();
 }
 

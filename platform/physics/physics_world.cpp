@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <new>
 #include <string>
-#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics_internal.h"
@@ -26,6 +25,9 @@ void routeBulletAllocations() {
   (void)routed;
 }
 
+// The fixed tree is rebuilt top-down to groups of this many leaves: the cheapest tree for rays
+// that we measured on a course of segments (Bullet's default build gives ~5% more work per ray,
+// the tree Bullet grows by insertion more than twice as much).
 constexpr int kTopDownLeaves = 4;
 
 BoxCollider::State* colliderOf(const btBroadphaseProxy* proxy) {
@@ -140,13 +142,7 @@ void PhysicsWorld::Impl::step(float seconds) {
   applyPushes(seconds);
   // One step of exactly `seconds`: no sub-steps, no interpolation.
   dynamics->stepSimulation(seconds, 0, seconds);
-  if (treeRebuildIn > 0 && --treeRebuildIn == 0) {
-    static int mode = getenv("TREE") ? atoi(getenv("TREE")) : 2;
-    if (mode == 1) broadphase->optimize();
-    if (mode == 2) { broadphase->m_sets[1].optimizeTopDown(4); }
-    if (mode == 3) { broadphase->m_sets[1].optimizeBottomUp(); }
-    if (mode == 4) { broadphase->m_sets[1].optimizeTopDown(32); }
-  }
+  if (treeRebuildIn > 0 && --treeRebuildIn == 0) broadphase->m_sets[1].optimizeTopDown(kTopDownLeaves);
   for (auto& b : bodies)
     if (b->inWorld && !b->kinematic) writeBack(*b);
   collectTouching();

@@ -47,7 +47,8 @@ TEST_F(TuningProbe, DISABLED_Print) {
     o.runOnAfterPlayer = std::getenv("RUNON") != nullptr;
     if (seg) o.patterns = std::vector<std::string>{seg, seg, seg};
     double next = 0;
-    if (trace)
+    const char* traceSeed = std::getenv("TRACESEED");
+    if (trace && (!traceSeed || std::atoi(traceSeed) == seed))
       o.onFrame = [&](double now) {
         if (now + 1e-9 < next || now < from || now > to) return;
         next = now + every;

@@ -33,7 +33,7 @@ void StepHook::describe(platform::Describe<StepHook>& d) { d.field("steps", &Ste
 
 constexpr float kStep = platform::Time::kFixedDeltaTime;
 
-class PhysicsPushes : public EngineFixture {
+class PhysicsBodies : public EngineFixture {
  protected:
   RigidBody& makeBody(const char* name, const Vec3& at, float mass, bool gravity = false) {
     SceneObject& o = engine().createObject(name);
@@ -51,7 +51,7 @@ class PhysicsPushes : public EngineFixture {
   StepHook& hook_ = engine().createObject("Hook").addComponent<StepHook>();
 };
 
-TEST_F(PhysicsPushes, ImpulseChangesVelocityAtOnceByImpulseOverMass) {
+TEST_F(PhysicsBodies, ImpulseChangesVelocityAtOnceByImpulseOverMass) {
   RigidBody& body = makeBody("Body", {0, 10, 0}, 2);
   body.addImpulse({1, 0, 0});
   EXPECT_EQ(body.velocity(), Vec3(0.5f, 0, 0));
@@ -66,7 +66,7 @@ struct ForceCase {
   float mass;
 };
 
-class ForceOverOneStep : public PhysicsPushes, public ::testing::WithParamInterface<ForceCase> {};
+class ForceOverOneStep : public PhysicsBodies, public ::testing::WithParamInterface<ForceCase> {};
 
 TEST_P(ForceOverOneStep, ChangesVelocityByForceTimesStepOverMass) {
   const ForceCase c = GetParam();
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForceOverOneStep,
                                            ForceCase{{-3, 6, 400}, 0.5f},
                                            ForceCase{{0, 200, 0}, 70}));
 
-TEST_F(PhysicsPushes, ForcesAddedInOneStepAddUpAndAccelerationIgnoresMass) {
+TEST_F(PhysicsBodies, ForcesAddedInOneStepAddUpAndAccelerationIgnoresMass) {
   RigidBody& light = makeBody("Light", {0, 10, 0}, 1);
   RigidBody& heavy = makeBody("Heavy", {5, 10, 0}, 8);
   hook_.each = [&](int step) {
@@ -105,14 +105,14 @@ TEST_F(PhysicsPushes, ForcesAddedInOneStepAddUpAndAccelerationIgnoresMass) {
   EXPECT_FLOAT_EQ(heavy.velocity().z, 5 * kStep);
 }
 
-TEST_F(PhysicsPushes, VelocitySetOutrightAndVelocityChangeIgnoreMass) {
+TEST_F(PhysicsBodies, VelocitySetOutrightAndVelocityChangeIgnoreMass) {
   RigidBody& body = makeBody("Body", {0, 10, 0}, 50);
   body.setVelocity({0, 4, 0});
   body.addVelocityChange({1, 0, 0});
   EXPECT_EQ(body.velocity(), Vec3(1, 4, 0));
 }
 
-TEST_F(PhysicsPushes, GravityPullsBodiesThatUseItAndCanBeChanged) {
+TEST_F(PhysicsBodies, GravityPullsBodiesThatUseItAndCanBeChanged) {
   EXPECT_EQ(engine().physics().gravity(), Vec3(0, -9.81f, 0));
   RigidBody& falling = makeBody("Falling", {0, 10, 0}, 3, true);
   RigidBody& floating = makeBody("Floating", {5, 10, 0}, 3, false);
@@ -128,7 +128,7 @@ TEST_F(PhysicsPushes, GravityPullsBodiesThatUseItAndCanBeChanged) {
   EXPECT_EQ(falling.velocity(), before);
 }
 
-TEST_F(PhysicsPushes, DragScalesVelocityEveryStep) {
+TEST_F(PhysicsBodies, DragScalesVelocityEveryStep) {
   RigidBody& body = makeBody("Body", {0, 10, 0}, 1);
   body.drag = 5;
   body.setVelocity({10, 0, 0});
@@ -139,7 +139,7 @@ TEST_F(PhysicsPushes, DragScalesVelocityEveryStep) {
   EXPECT_EQ(body.velocity().x, 0);
 }
 
-TEST_F(PhysicsPushes, PositionsAreWrittenBackAfterEachStep) {
+TEST_F(PhysicsBodies, PositionsAreWrittenBackAfterEachStep) {
   RigidBody& body = makeBody("Body", {1, 2, 3}, 1);
   body.setVelocity({0, 0, 5});
   steps(4);
@@ -147,7 +147,7 @@ TEST_F(PhysicsPushes, PositionsAreWrittenBackAfterEachStep) {
   EXPECT_EQ(body.object().position().x, 1);
 }
 
-TEST_F(PhysicsPushes, TeleportedBodyMovesThereAndKeepsItsVelocity) {
+TEST_F(PhysicsBodies, TeleportedBodyMovesThereAndKeepsItsVelocity) {
   RigidBody& body = makeBody("Body", {0, 10, 0}, 1);
   body.setVelocity({0, 0, 3});
   steps(2);
@@ -159,7 +159,7 @@ TEST_F(PhysicsPushes, TeleportedBodyMovesThereAndKeepsItsVelocity) {
   EXPECT_EQ(body.object().position().y, 20);
 }
 
-TEST_F(PhysicsPushes, CentreOffsetIsKeptWhenPositionsAreWrittenBack) {
+TEST_F(PhysicsBodies, CentreOffsetIsKeptWhenPositionsAreWrittenBack) {
   SceneObject& o = engine().createObject("Body");
   o.setPosition({0, 10, 0});
   o.setLocalScale({2, 2, 2});
@@ -173,7 +173,7 @@ TEST_F(PhysicsPushes, CentreOffsetIsKeptWhenPositionsAreWrittenBack) {
   EXPECT_NEAR(o.position().y, 10, 1e-6);
 }
 
-TEST_F(PhysicsPushes, BodyRestsOnAStaticBox) {
+TEST_F(PhysicsBodies, BodyRestsOnAStaticBox) {
   SceneObject& ground = engine().createObject("Ground");
   ground.setPosition({0, -0.5f, 0});
   ground.addComponent<BoxCollider>().size = {20, 1, 20};
@@ -183,7 +183,7 @@ TEST_F(PhysicsPushes, BodyRestsOnAStaticBox) {
   EXPECT_NEAR(body.velocity().y, 0, 0.05f);
 }
 
-TEST_F(PhysicsPushes, FrozenRotationKeepsABodyUprightWhereAFreeOneTips) {
+TEST_F(PhysicsBodies, FrozenRotationKeepsABodyUprightWhereAFreeOneTips) {
   SceneObject& ledge = engine().createObject("Ledge");
   ledge.setPosition({0, -0.5f, 0});
   ledge.addComponent<BoxCollider>().size = {2, 1, 20};
@@ -196,7 +196,7 @@ TEST_F(PhysicsPushes, FrozenRotationKeepsABodyUprightWhereAFreeOneTips) {
   EXPECT_EQ(frozen.object().rotation(), Quat());
 }
 
-TEST_F(PhysicsPushes, KinematicBodyFollowsItsObjectAndIgnoresPushes) {
+TEST_F(PhysicsBodies, KinematicBodyFollowsItsObjectAndIgnoresPushes) {
   RigidBody& body = makeBody("Platform", {0, 0, 0}, 1, true);
   body.isKinematic = true;
   body.addImpulse({10, 0, 0});
@@ -208,7 +208,7 @@ TEST_F(PhysicsPushes, KinematicBodyFollowsItsObjectAndIgnoresPushes) {
   EXPECT_EQ(body.object().position(), Vec3(0, 0, 4));
 }
 
-TEST_F(PhysicsPushes, DisabledBodyStaysWhereItIsAndMovesOnWhenEnabledAgain) {
+TEST_F(PhysicsBodies, DisabledBodyStaysWhereItIsAndMovesOnWhenEnabledAgain) {
   RigidBody& body = makeBody("Body", {0, 10, 0}, 1);
   body.setVelocity({2, 0, 0});
   body.setEnabled(false);
@@ -217,6 +217,41 @@ TEST_F(PhysicsPushes, DisabledBodyStaysWhereItIsAndMovesOnWhenEnabledAgain) {
   body.setEnabled(true);
   steps(1);
   EXPECT_NEAR(body.object().position().x, 2 * kStep, 1e-6);
+}
+
+TEST_F(PhysicsBodies, ColliderOnAChildOfABodyMovesWithItAndNeverPushesIt) {
+  RigidBody& body = makeBody("Runner", {0, 10, 0}, 1);
+  SceneObject& sensor = engine().createObject("Sensor", &body.object());
+  sensor.setLocalPosition({0, 0, 0.2f});  // overlapping the body's own box
+  sensor.addComponent<BoxCollider>();
+  body.setVelocity({0, 0, 2});
+  steps(10);
+  EXPECT_EQ(body.velocity(), Vec3(0, 0, 2));
+  EXPECT_NEAR(body.object().position().z, 10 * 2 * kStep, 1e-5);
+  EXPECT_EQ(body.object().position().x, 0);
+  EXPECT_EQ(body.object().position().y, 10);
+  // Rays from elsewhere see the child's box where the body has taken it.
+  platform::RayHit hit;
+  ASSERT_TRUE(engine().physics().raycast({3, 10, sensor.position().z}, {-1, 0, 0}, 10, hit));
+  EXPECT_EQ(hit.object->name(), "Runner");  // the body's box and the child's share this face
+  ASSERT_TRUE(engine().physics().raycast({0, 10, 5}, {0, 0, -1}, 10, hit));
+  EXPECT_EQ(hit.object, &sensor);  // the child's box reaches 0.2 further ahead
+}
+
+TEST_F(PhysicsBodies, BodyOnAnInactiveObjectCanBePushedAndRemoved) {
+  SceneObject& group = engine().createObject("Group");
+  group.setActive(false);
+  SceneObject& o = engine().createObject("Body", &group);
+  o.addComponent<BoxCollider>();
+  auto& body = o.addComponent<RigidBody>();
+  body.useGravity = false;
+  body.setVelocity({1, 0, 0});  // registers the body although it never woke
+  steps(3);
+  EXPECT_EQ(o.position(), Vec3());
+  EXPECT_EQ(body.velocity(), Vec3(1, 0, 0));
+  engine().destroy(group);
+  steps(3);
+  EXPECT_EQ(engine().find("Body"), nullptr);
 }
 
 }  // namespace
