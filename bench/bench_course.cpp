@@ -24,7 +24,9 @@ SceneObject& piece(platform::Engine& engine, SceneObject& parent, std::string na
 
 // Roof heights: a one-unit step up every tenth segment and back down five segments later, so
 // that runners climb now and then.
-float roofHeight(int segment) { return segment % 10 < 5 ? 0.0f : 1.0f; }
+float roofHeight(int segment) {
+  return segment % 10 < 5 ? 0.0f : 1.0f;
+}
 
 }  // namespace
 
@@ -70,8 +72,7 @@ Course buildCourse(platform::Engine& engine, const CourseOptions& options,
   for (int i = 0; i < options.runners; ++i) {
     SceneObject& runner =
         engine.createObject(i == 0 ? std::string("Player") : "Enemy " + std::to_string(i));
-    const Vec3 start{-1.5f + 0.3f * static_cast<float>(i), 1.0f,
-                     2.0f + static_cast<float>(i % 3)};
+    const Vec3 start{-1.5f + 0.3f * static_cast<float>(i), 1.0f, 2.0f + static_cast<float>(i % 3)};
     runner.setLayer(8);
     runner.setPosition(start);
     runner.addComponent<BoxCollider>().size = {0.6f, 1.8f, 0.6f};

@@ -4,6 +4,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/type_info.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/scene_files/template.h"
@@ -196,6 +197,7 @@ void Engine::processRemovals() {
       if (c->awoken_) c->onRemoved();
       scheduler_.cancelAll(*c);
       std::erase(components_, c);
+      forget(c);
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
@@ -211,7 +213,10 @@ void Engine::removeTree(SceneObject& object, bool notify) {
   if (notify)
     for (Component* c : tree)
       if (c->awoken_) c->onRemoved();
-  for (Component* c : tree) scheduler_.cancelAll(*c);
+  for (Component* c : tree) {
+    scheduler_.cancelAll(*c);
+    forget(c);
+  }
   std::erase_if(components_, [&tree](Component* c) {
     return std::find(tree.begin(), tree.end(), c) != tree.end();
   });
@@ -239,8 +244,21 @@ void Engine::removeTree(SceneObject& object, bool notify) {
 
 // --- Component bookkeeping ----------------------------------------------------------------------
 
+Engine::KindList* Engine::kindList(const TypeInfo& kind) {
+  for (KindList& k : kinds_)
+    if (k.kind == &kind) return &k;
+  return nullptr;
+}
+
+void Engine::forget(Component* c) {
+  if (KindList* k = kindList(c->typeInfo())) std::erase(k->components, c);
+}
+
 void Engine::registerComponent(Component& c) {
   components_.push_back(&c);
+  KindList* k = kindList(c.typeInfo());
+  if (!k) k = &kinds_.emplace_back(KindList{&c.typeInfo(), {}});
+  k->components.push_back(&c);
   if (loadingDepth_ == 0) awakeComponent(c);
 }
 
@@ -321,6 +339,7 @@ void Engine::clearScene() {
   pendingObjectRemovals_.clear();
   pendingComponentRemovals_.clear();
   components_.clear();
+  kinds_.clear();
   scheduler_.clear();
   pendingSceneLoad_ = -1;
 }

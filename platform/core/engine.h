@@ -32,6 +32,7 @@ class PhysicsWorld;
 class Preferences;
 class Template;
 class TemplateCache;
+class TypeInfo;
 class AdService;
 class Analytics;
 class SystemOpener;
@@ -71,7 +72,8 @@ class Engine {
   // Object by name or path ("Canvas/WinPanel/Key1/2"): the first step is a root's name (or a
   // whole-number root position) and may also be any active object's name.
   SceneObject* findPath(std::string_view path) const;
-  // Every component of a kind on active objects, enabled or not, in creation order.
+  // Every component of a kind (its class or a subclass) on active objects, enabled or not:
+  // grouped by concrete class in the order classes first appeared, each in creation order.
   template <class T>
   void findObjectsOfType(std::vector<T*>& out) const;
   template <class T>
@@ -163,6 +165,13 @@ class Engine {
   std::unique_ptr<TemplateCache> templates_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; compacted at the end of the frame
+  struct KindList {
+    const TypeInfo* kind;
+    std::vector<Component*> components;  // creation order
+  };
+  std::vector<KindList> kinds_;  // in the order kinds first appeared: deterministic lookups
+  KindList* kindList(const TypeInfo& kind);
+  void forget(Component* c);
   std::vector<SceneObject*> pendingObjectRemovals_;
   std::vector<Component*> pendingComponentRemovals_;
   int loadingDepth_ = 0;  // while > 0, awake waits for the loader to finish the tree
@@ -177,17 +186,20 @@ class Engine {
 template <class T>
 void Engine::findObjectsOfType(std::vector<T*>& out) const {
   out.clear();
-  for (Component* c : components_) {
-    if (!c->object().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  // One cast per kind, not per component: every component of a kind has the same class.
+  for (const KindList& kind : kinds_) {
+    if (kind.components.empty() || !dynamic_cast<T*>(kind.components.front())) continue;
+    for (Component* c : kind.components)
+      if (c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
   }
 }
 
 template <class T>
 T* Engine::findObjectOfType() const {
-  for (Component* c : components_) {
-    if (!c->object().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+  for (const KindList& kind : kinds_) {
+    if (kind.components.empty() || !dynamic_cast<T*>(kind.components.front())) continue;
+    for (Component* c : kind.components)
+      if (c->object().activeInHierarchy()) return static_cast<T*>(c);
   }
   return nullptr;
 }

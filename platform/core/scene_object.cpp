@@ -7,10 +7,8 @@
 namespace platform {
 
 namespace {
-unsigned long nextStamp() {
-  static unsigned long stamp = 0;
-  return ++stamp;
-}
+unsigned long stampCounter = 0;
+unsigned long nextStamp() { return ++stampCounter; }
 
 bool parseIndex(std::string_view step, int& index) {
   if (step.empty()) return false;
@@ -124,6 +122,8 @@ void SceneObject::setPosition(const Vec3& world) {
 void SceneObject::setRotation(const Quat& world) {
   setLocalRotation(parent_ ? parent_->rotation().conjugate() * world : world);
 }
+
+unsigned long SceneObject::latestStamp() { return stampCounter; }
 
 unsigned long SceneObject::transformStamp() const {
   unsigned long stamp = 0;

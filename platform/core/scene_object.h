@@ -63,6 +63,8 @@ class SceneObject {
   Vec3 right() const { return rotation().rotate(Vec3::right()); }
   // Changes whenever this object's world placement may have changed (own or an ancestor's).
   unsigned long transformStamp() const;
+  // The newest stamp handed out to any object: unchanged means no placement changed anywhere.
+  static unsigned long latestStamp();
 
   // Components, in the order they were added.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -23,9 +23,13 @@ BoxCollider::State& BoxCollider::ensureState() {
   return *state_;
 }
 
-void BoxCollider::awake() { ensureState(); }
+void BoxCollider::awake() {
+  ensureState();
+}
 
-void BoxCollider::onEnable() { ensureState().world->participationChanged(*state_); }
+void BoxCollider::onEnable() {
+  ensureState().world->participationChanged(*state_);
+}
 
 void BoxCollider::onDisable() {
   if (state_) state_->world->participationChanged(*state_);

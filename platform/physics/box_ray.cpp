@@ -3,7 +3,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <utility>
-#include <initializer_list>
 
 namespace platform {
 
@@ -20,9 +19,8 @@ double snapped(double v) {
 
 }  // namespace
 
-OrientedBox OrientedBox::fromCollider(const Vec3& position, const Quat& rotation,
-                                      const Vec3& scale, const Vec3& size,
-                                      const Vec3& localCenter) {
+OrientedBox OrientedBox::fromCollider(const Vec3& position, const Quat& rotation, const Vec3& scale,
+                                      const Vec3& size, const Vec3& localCenter) {
   OrientedBox box;
   const double w = rotation.w, x = rotation.x, y = rotation.y, z = rotation.z;
   const double n = w * w + x * x + y * y + z * z;
@@ -47,8 +45,8 @@ OrientedBox OrientedBox::fromCollider(const Vec3& position, const Quat& rotation
   return box;
 }
 
-BoxRayResult intersectBox(const OrientedBox& box, const double origin[3],
-                          const double direction[3], double length) {
+BoxRayResult intersectBox(const OrientedBox& box, const double origin[3], const double direction[3],
+                          double length) {
   BoxRayResult result;
   double enter = -INFINITY, exit = INFINITY;
   int enterAxis = -1;

@@ -26,7 +26,7 @@ struct BoxRayResult {
 
 // `origin` and the unit `direction` in world space; hits up to `length` count, the face at
 // exactly `length` included. An origin inside the box or on its surface reports Inside.
-BoxRayResult intersectBox(const OrientedBox& box, const double origin[3],
-                          const double direction[3], double length);
+BoxRayResult intersectBox(const OrientedBox& box, const double origin[3], const double direction[3],
+                          double length);
 
 }  // namespace platform

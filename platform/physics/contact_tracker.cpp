@@ -15,8 +15,7 @@ ContactTracker::ContactTracker() {
   entered_.reserve(kReserve);
 }
 
-void ContactTracker::touching(Collider* a, uint32_t idA, Collider* b, uint32_t idB,
-                              bool trigger) {
+void ContactTracker::touching(Collider* a, uint32_t idA, Collider* b, uint32_t idB, bool trigger) {
   if (idB < idA) {
     std::swap(a, b);
     std::swap(idA, idB);

@@ -18,7 +18,9 @@ constexpr float kMaxMargin = 0.04f;
 // Bullet moves new fixed objects into its fixed tree after a couple of steps; rebuild after that.
 constexpr int kTreeRebuildDelay = 3;
 
-bool participates(const Component& c) { return c.isActiveAndEnabled() && !c.removalPending(); }
+bool participates(const Component& c) {
+  return c.isActiveAndEnabled() && !c.removalPending();
+}
 
 template <class Vector>
 void eraseSlot(Vector& list, size_t slot) {
@@ -203,8 +205,8 @@ void PhysicsWorld::Impl::configureBody(RigidBody::State& b) {
   b.kinematic = rb.isKinematic;
   b.mass = rb.mass;
   b.freezeRotation = rb.freezeRotation;
-  btCollisionShape* shape = b.shape ? static_cast<btCollisionShape*>(b.shape->shape.get())
-                                    : emptyShape;
+  btCollisionShape* shape =
+      b.shape ? static_cast<btCollisionShape*>(b.shape->shape.get()) : emptyShape;
   body.setCollisionShape(shape);
   body.setUserPointer(b.shape);
   btVector3 inertia(0, 0, 0);

@@ -36,11 +36,11 @@ enum class ColliderRole {
 struct BoxCollider::State {
   PhysicsWorld::Impl* world = nullptr;
   BoxCollider* component = nullptr;
-  uint32_t id = 0;       // creation order; pairs are keyed by it
-  size_t slot = 0;       // index in Impl::colliders
+  uint32_t id = 0;             // creation order; pairs are keyed by it
+  size_t slot = 0;             // index in Impl::colliders
   bool participating = false;  // enabled and on an object active in the hierarchy
   ColliderRole role = ColliderRole::None;
-  RigidBody::State* body = nullptr;   // the body this collider shapes (Dynamic, Kinematic)
+  RigidBody::State* body = nullptr;      // the body this collider shapes (Dynamic, Kinematic)
   btCollisionObject* inWorld = nullptr;  // what stands for it in the Bullet world
   std::unique_ptr<btBoxShape> shape;
   std::unique_ptr<btCollisionObject> fixed;  // its own object in the Static role
@@ -52,7 +52,7 @@ struct BoxCollider::State {
   unsigned long stamp = 0;
   Vec3 size, center, scale;
   Vec3 halfExtents;
-  Vec3 offset;  // centre of the box from the object's origin, in the object's rotated frame
+  Vec3 offset;      // centre of the box from the object's origin, in the object's rotated frame
   OrientedBox box;  // what rays test, in double precision
 };
 
@@ -89,14 +89,15 @@ struct PhysicsWorld::Impl {
   uint32_t nextColliderId = 1;
 
   LayerMatrix layers;
-  bool layersChanged = false;     // pairs must be re-filtered before the next step
-  uint32_t layersReallowed = 0;   // layers whose pairs may have to be found again
+  bool layersChanged = false;    // pairs must be re-filtered before the next step
+  uint32_t layersReallowed = 0;  // layers whose pairs may have to be found again
   bool raysHitTriggers = false;
   Vec3 gravity{0, -9.81f, 0};
 
   // Fixed colliders are re-synced once per frame (and after any join or leave); bodies before
   // every step and query.
   long syncedFrame = -1;
+  unsigned long queryStamp = 0;  // SceneObject::latestStamp() when bodies were last checked
   bool syncValid = false;
 
   ContactTracker contacts;

@@ -29,8 +29,8 @@ struct ClosestBox : btBroadphaseRayCallback {
     const BoxRayResult r = intersectBox(s->box, origin, direction, limit);
     if (r.kind != BoxRayResult::Kind::Hit) return true;
     // Equal distances go to the collider made first, whatever order the tree yields.
-    if (best && (r.distance > result.distance ||
-                 (r.distance == result.distance && s->id > best->id)))
+    if (best &&
+        (r.distance > result.distance || (r.distance == result.distance && s->id > best->id)))
       return true;
     best = s;
     result = r;

@@ -43,8 +43,11 @@ void PhysicsWorld::Impl::syncForQuery() {
   // time, before every step and query.
   if (!syncValid || syncedFrame != engine.time().frameCount()) {
     syncAll();
+    queryStamp = SceneObject::latestStamp();
     return;
   }
+  // Nothing anywhere was placed since the last query: every body is where Bullet has it.
+  if (queryStamp == SceneObject::latestStamp()) return;
   for (size_t i = 0; i < bodies.size(); ++i) {
     RigidBody::State& b = *bodies[i];
     if (b.inWorld && b.component->object().transformStamp() != b.stamp) {
@@ -54,6 +57,7 @@ void PhysicsWorld::Impl::syncForQuery() {
         placeBody(b);
     }
   }
+  queryStamp = SceneObject::latestStamp();
 }
 
 void PhysicsWorld::Impl::syncAll() {
@@ -168,7 +172,7 @@ void PhysicsWorld::Impl::applyLayerChanges() {
   PairPruner pruner;
   pruner.impl = this;
   broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&pruner,
-                                                                     dynamics->getDispatcher());
+                                                                    dynamics->getDispatcher());
   // Pairs it allows again are found again: Bullet only looks for pairs when bounds move.
   if (layersReallowed) {
     for (auto& s : colliders)

@@ -14,8 +14,12 @@ namespace platform {
 namespace {
 
 // Bullet's heap traffic goes through the global operator new, so that allocation counters see it.
-void* bulletAllocate(size_t size) { return ::operator new(size); }
-void bulletFree(void* block) { ::operator delete(block); }
+void* bulletAllocate(size_t size) {
+  return ::operator new(size);
+}
+void bulletFree(void* block) {
+  ::operator delete(block);
+}
 
 void routeBulletAllocations() {
   static const bool routed = [] {
@@ -93,14 +97,18 @@ PhysicsWorld::Impl::~Impl() {
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::step(float seconds) { impl_->step(seconds); }
+void PhysicsWorld::step(float seconds) {
+  impl_->step(seconds);
+}
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float length,
                            RayHit& hit) const {
   return impl_->raycast(origin, direction, length, hit);
 }
 
-void PhysicsWorld::syncTransforms() { impl_->syncAll(); }
+void PhysicsWorld::syncTransforms() {
+  impl_->syncAll();
+}
 
 void PhysicsWorld::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!LayerMatrix::valid(layerA) || !LayerMatrix::valid(layerB)) {
@@ -118,17 +126,29 @@ bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
   return impl_->layers.collide(layerA, layerB);
 }
 
-void PhysicsWorld::setRaysHitTriggers(bool hit) { impl_->raysHitTriggers = hit; }
-bool PhysicsWorld::raysHitTriggers() const { return impl_->raysHitTriggers; }
+void PhysicsWorld::setRaysHitTriggers(bool hit) {
+  impl_->raysHitTriggers = hit;
+}
+bool PhysicsWorld::raysHitTriggers() const {
+  return impl_->raysHitTriggers;
+}
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
-void PhysicsWorld::setGravity(const Vec3& g) { impl_->gravity = g; }
+Vec3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
+void PhysicsWorld::setGravity(const Vec3& g) {
+  impl_->gravity = g;
+}
 
-void PhysicsWorld::addCollider(BoxCollider& collider) { impl_->colliderState(collider); }
+void PhysicsWorld::addCollider(BoxCollider& collider) {
+  impl_->colliderState(collider);
+}
 void PhysicsWorld::removeCollider(BoxCollider& collider) {
   if (collider.state_) impl_->unregister(*collider.state_, true);
 }
-void PhysicsWorld::addBody(RigidBody& body) { impl_->bodyState(body); }
+void PhysicsWorld::addBody(RigidBody& body) {
+  impl_->bodyState(body);
+}
 void PhysicsWorld::removeBody(RigidBody& body) {
   if (body.state_) impl_->unregister(*body.state_, true);
 }
@@ -142,7 +162,8 @@ void PhysicsWorld::Impl::step(float seconds) {
   applyPushes(seconds);
   // One step of exactly `seconds`: no sub-steps, no interpolation.
   dynamics->stepSimulation(seconds, 0, seconds);
-  if (treeRebuildIn > 0 && --treeRebuildIn == 0) broadphase->m_sets[1].optimizeTopDown(kTopDownLeaves);
+  if (treeRebuildIn > 0 && --treeRebuildIn == 0)
+    broadphase->m_sets[1].optimizeTopDown(kTopDownLeaves);
   for (auto& b : bodies)
     if (b->inWorld && !b->kinematic) writeBack(*b);
   collectTouching();

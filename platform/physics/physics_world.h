@@ -20,9 +20,9 @@ class PhysicsWorld {
   // volumes entered (comparing this step's touching pairs with the last step's) to the
   // components of both objects. A handler may remove objects; later reports skip dead ones.
   // Before moving, the world takes over what the scene changed: teleported bodies (they keep
-  // their velocity), the layer matrix, and once per frame moved or resized colliders and layers. Afterwards every body's position (and
-  // rotation, unless frozen) is written back to its object. Forces and accelerations added
-  // since the last step act over this one, then are cleared.
+  // their velocity), the layer matrix, and once per frame moved or resized colliders and layers.
+  // Afterwards every body's position (and rotation, unless frozen) is written back to its object.
+  // Forces and accelerations added since the last step act over this one, then are cleared.
   void step(float seconds);
 
   // First collider hit from `origin` along `direction` within `length` (a face at exactly

@@ -21,7 +21,9 @@ void RigidBody::describe(Describe<RigidBody>& d) {
 namespace {
 constexpr float kMinMass = 1e-7f;
 
-btVector3 toBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
+btVector3 toBullet(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
 }  // namespace
 
 RigidBody::~RigidBody() {
@@ -33,7 +35,9 @@ RigidBody::State& RigidBody::ensureState() {
   return *state_;
 }
 
-float RigidBody::effectiveMass() const { return mass > kMinMass ? mass : kMinMass; }
+float RigidBody::effectiveMass() const {
+  return mass > kMinMass ? mass : kMinMass;
+}
 
 Vec3 RigidBody::velocity() const {
   if (!state_) return {};
@@ -47,7 +51,9 @@ void RigidBody::setVelocity(const Vec3& v) {
   s.body->setLinearVelocity(toBullet(v));
 }
 
-void RigidBody::addImpulse(const Vec3& impulse) { addVelocityChange(impulse / effectiveMass()); }
+void RigidBody::addImpulse(const Vec3& impulse) {
+  addVelocityChange(impulse / effectiveMass());
+}
 
 void RigidBody::addForce(const Vec3& force) {
   State& s = ensureState();
@@ -67,9 +73,13 @@ void RigidBody::addVelocityChange(const Vec3& change) {
   s.body->setLinearVelocity(s.body->getLinearVelocity() + toBullet(change));
 }
 
-void RigidBody::awake() { ensureState(); }
+void RigidBody::awake() {
+  ensureState();
+}
 
-void RigidBody::onEnable() { ensureState().world->participationChanged(*state_); }
+void RigidBody::onEnable() {
+  ensureState().world->participationChanged(*state_);
+}
 
 void RigidBody::onDisable() {
   if (state_) state_->world->participationChanged(*state_);

@@ -29,7 +29,9 @@ class StepHook : public platform::Component {
 };
 
 ROOFTOP_DEFINE_COMPONENT(StepHook)
-void StepHook::describe(platform::Describe<StepHook>& d) { d.field("steps", &StepHook::steps); }
+void StepHook::describe(platform::Describe<StepHook>& d) {
+  d.field("steps", &StepHook::steps);
+}
 
 constexpr float kStep = platform::Time::kFixedDeltaTime;
 

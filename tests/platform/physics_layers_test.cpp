@@ -27,8 +27,8 @@ void RunnerLayerSwitch::describe(platform::Describe<RunnerLayerSwitch>&) {}
 class PhysicsLayers : public EngineFixture {
  protected:
   RigidBody& runner(const char* name, const Vec3& at, const Vec3& velocity) {
-    auto rig = test_support::buildRunnerRig(engine(), {.name = name, .position = at,
-                                                       .colliderSize = {1, 1, 1}});
+    auto rig = test_support::buildRunnerRig(
+        engine(), {.name = name, .position = at, .colliderSize = {1, 1, 1}});
     rig.body->setVelocity(velocity);
     return *rig.body;
   }

@@ -57,12 +57,14 @@ TEST_P(ExactDistance, FaceAheadIsHitAtExactlyItsDistance) {
   EXPECT_EQ(hit.collider, hit.object->getComponent<BoxCollider>());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExactDistance,
-    ::testing::Values(ExactCase{{0, 0, 0}, {0, 0, 1}, 3}, ExactCase{{0, 0, 0}, {0, 0, 1}, 0.6f},
-                      ExactCase{{0, 1, 10}, {0, 0, 1}, 3}, ExactCase{{2.5f, 0, 10}, {0, -1, 0}, 0.6f},
-                      ExactCase{{-7, 3, 41}, {1, 0, 0}, 3}, ExactCase{{-7, 3, 41}, {-1, 0, 0}, 1},
-                      ExactCase{{0, 0.5f, 0}, {0, 0, -1}, 1.5f}));
+INSTANTIATE_TEST_SUITE_P(Cases, ExactDistance,
+                         ::testing::Values(ExactCase{{0, 0, 0}, {0, 0, 1}, 3},
+                                           ExactCase{{0, 0, 0}, {0, 0, 1}, 0.6f},
+                                           ExactCase{{0, 1, 10}, {0, 0, 1}, 3},
+                                           ExactCase{{2.5f, 0, 10}, {0, -1, 0}, 0.6f},
+                                           ExactCase{{-7, 3, 41}, {1, 0, 0}, 3},
+                                           ExactCase{{-7, 3, 41}, {-1, 0, 0}, 1},
+                                           ExactCase{{0, 0.5f, 0}, {0, 0, -1}, 1.5f}));
 
 TEST_F(PhysicsRaycast, QuarterTurnedBoxIsStillExact) {
   SceneObject& wall = addBox(engine(), "Turned", {0, 0, 5}, {2, 2, 6});  // 6 along its own z
@@ -212,13 +214,9 @@ TEST_F(PhysicsRaycast, RemovedObjectIsHitUntilTheFrameEndsThenNoMore) {
 }
 
 TEST_F(PhysicsRaycast, SceneReloadLeavesNoColliderBehind) {
-  engine().openScene("First", [](platform::Engine& e) {
-    addBox(e, "Old", {0, 0, 5}, {2, 2, 2});
-  });
+  engine().openScene("First", [](platform::Engine& e) { addBox(e, "Old", {0, 0, 5}, {2, 2, 2}); });
   EXPECT_EQ(first({0, 0, 0}, {0, 0, 1}), "Old");
-  engine().openScene("Second", [](platform::Engine& e) {
-    addBox(e, "New", {0, 0, 8}, {2, 2, 2});
-  });
+  engine().openScene("Second", [](platform::Engine& e) { addBox(e, "New", {0, 0, 8}, {2, 2, 2}); });
   EXPECT_EQ(first({0, 0, 0}, {0, 0, 1}), "New");
   frames(3);
   EXPECT_EQ(first({0, 0, 0}, {0, 0, 1}), "New");

@@ -165,6 +165,20 @@ TEST_F(PhysicsReports, BodiesPassingEachOtherOnAnIgnoredLayerReportNothing) {
   EXPECT_GT(a.object().position().x, b.object().position().x);
 }
 
+TEST_F(PhysicsReports, KinematicBodyMovedIntoAVolumeEntersIt) {
+  box("Volume", {0, 0, 5}, {2, 2, 2}, true);
+  box("Wall", {0, 0, -5}, {2, 2, 2});
+  RigidBody& carrier = body("Carrier", {0, 0, 0}, false);
+  carrier.isKinematic = true;
+  steps(3);
+  carrier.object().setPosition({0, 0, -4.5f});  // into the wall: fixed colliders are not met
+  steps(3);
+  EXPECT_EQ(journal(), Entries{});
+  carrier.object().setPosition({0, 0, 4.5f});
+  steps(3);
+  EXPECT_EQ(journal(), (Entries{"Volume entered Carrier", "Carrier entered Volume"}));
+}
+
 TEST_F(PhysicsReports, SceneReloadEndsContactsWithoutReports) {
   box("Roof", {0, -0.5f, 0}, {10, 1, 10});
   body("Runner", {0, 0.6f, 0}, true);

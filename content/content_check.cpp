@@ -1,0 +1,120 @@
+#include "content/content_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "content/check_rules.h"
+#include "content/register_all.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/preferences.h"
+#include "platform/scene_files/scene_loader.h"
+#include "platform/scene_files/template.h"
+#include "platform/services/local_ad_service.h"
+#include "platform/services/memory_analytics.h"
+#include "platform/services/recording_opener.h"
+#include "race/game_manager.h"
+
+namespace content {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Scene files live under scenes/; every other JSON file is a template.
+void listFiles(const std::string& assetsDir, std::vector<std::string>& scenes,
+               std::vector<std::string>& templates, Report& report) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(assetsDir, ec), end;
+  if (ec) {
+    report.add(assetsDir, "", "cannot be read as a folder (" + ec.message() + ")");
+    return;
+  }
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    std::string rel = fs::relative(it->path(), assetsDir).generic_string();
+    (rel.rfind("scenes/", 0) == 0 ? scenes : templates).push_back(rel);
+  }
+  std::sort(scenes.begin(), scenes.end());
+  std::sort(templates.begin(), templates.end());
+}
+
+bool holdsGameManager(const platform::Engine& engine) {
+  for (platform::Component* c : engine.allComponents())
+    if (dynamic_cast<GameManager*>(c)) return true;
+  return false;
+}
+
+bool contains(const std::vector<const platform::Template*>& list, const platform::Template* t) {
+  return std::find(list.begin(), list.end(), t) != list.end();
+}
+
+}  // namespace
+
+std::vector<std::string> checkContent(const std::string& assetsDir) {
+  registerAllComponents();
+  Report report;
+  std::vector<std::string> scenes, templates;
+  listFiles(assetsDir, scenes, templates, report);
+
+  platform::HeadlessBackend backend;
+  std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
+  platform::LocalAdService ads;
+  platform::MemoryAnalytics analytics;
+  platform::RecordingOpener opener;
+  platform::EngineServices services;
+  services.prefs = prefs.get();
+  services.ads = &ads;
+  services.analytics = &analytics;
+  services.opener = &opener;
+  platform::Engine engine(backend, services, assetsDir);
+  ads.setLog(&engine.log());
+
+  // Scenes first: the race scene sets the physics layer matrix and says what its templates need.
+  RaceNeeds needs;
+  std::string raceFile;
+  for (const std::string& scene : scenes) {
+    try {
+      engine.openScene(scene, [&](platform::Engine& e) { platform::SceneLoader::loadScene(e, scene); });
+    } catch (const platform::ContentError& e) {
+      report.add(scene, "", std::string("does not load: ") + e.what());
+      continue;
+    }
+    for (const auto& root : engine.roots()) checkPieces(*root, scene, report);
+    if (!holdsGameManager(engine)) continue;
+    if (!raceFile.empty()) {
+      report.add(scene, "", "holds a GameManager too; the race scene is " + raceFile);
+      continue;
+    }
+    raceFile = scene;
+    checkRaceScene(engine, scene, report, needs);
+  }
+  if (raceFile.empty()) report.add("scenes", "", "no scene holds a GameManager: there is no race scene");
+
+  for (const std::string& file : templates) {
+    const platform::Template* templ = nullptr;
+    platform::SceneObject* made = nullptr;
+    try {
+      templ = &engine.templates().get(file);
+      engine.openScene("Check", [&](platform::Engine& e) { made = &e.instantiate(*templ, nullptr); });
+    } catch (const platform::ContentError& e) {
+      report.add(file, "", std::string("does not load: ") + e.what());
+      continue;
+    }
+    engine.physics().syncTransforms();
+    checkPieces(*made, file, report);
+    const bool segment = contains(needs.segments, templ);
+    if (segment) checkSegment(engine, *made, file, needs, report);
+    if (contains(needs.outfits, templ) || contains(needs.rivalModels, templ)) checkRig(*made, file, report);
+    if (!segment && file.rfind("segments/", 0) == 0 && !raceFile.empty())
+      report.add(file, "", "is not in GameManager.Patterns of " + raceFile + ": no course uses it");
+  }
+  engine.openScene("Checked", [](platform::Engine&) {});
+  return report.lines();
+}
+
+}  // namespace content
