@@ -45,6 +45,13 @@ void Journal::describe(platform::Describe<Journal>& d) {
   d.method("Tick", &Journal::Tick);
 }
 
+// A subclass with a kind of its own still counts as a Journal in lookups.
+class LoudJournal : public Journal {
+  ROOFTOP_COMPONENT(LoudJournal)
+};
+ROOFTOP_DEFINE_COMPONENT(LoudJournal)
+void LoudJournal::describe(platform::Describe<LoudJournal>&) {}
+
 int count(const std::string& entry) {
   int n = 0;
   for (const auto& e : Journal::entries()) n += e == entry;
@@ -138,6 +145,13 @@ TEST_F(EngineRules, EveryComponentOfAKindIncludesDisabledOnesOnActiveObjects) {
   c.setActive(false);
   EXPECT_EQ(engine().findObjectsOfType<Journal>(), (std::vector<Journal*>{&ja, &jb}));
   EXPECT_EQ(engine().findObjectOfType<Journal>(), &ja);
+
+  auto& loud = engine().createObject("D").addComponent<LoudJournal>();
+  EXPECT_EQ(engine().findObjectsOfType<Journal>(), (std::vector<Journal*>{&ja, &jb, &loud}));
+  EXPECT_EQ(engine().findObjectsOfType<LoudJournal>(), std::vector<LoudJournal*>{&loud});
+  engine().destroy(ja);
+  frames(1);
+  EXPECT_EQ(engine().findObjectOfType<Journal>(), &jb);
 }
 
 TEST_F(EngineRules, DelayedCallsAndSequencesDoNotAdvanceAtTimeScaleZero) {
