@@ -10,10 +10,7 @@ Each hand bone carries five finger bones.
 
 Run from the repository root:  python3 content/tools/make_models.py
 """
-import json
-import os
-
-ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+import json_style
 
 
 def bone(name, position, children=()):
@@ -85,24 +82,8 @@ BRACELETS = [
 ]
 
 
-def dumps(value, indent=0):
-    """JSON with one object per line where it fits, so that the files read like the scene files."""
-    flat = json.dumps(value, ensure_ascii=False)
-    if len(flat) + indent <= 100 or not isinstance(value, (dict, list)):
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, list):
-        inner = ",\n".join(pad + dumps(v, indent + 2) for v in value)
-        return "[\n" + inner + "\n" + " " * indent + "]"
-    inner = ",\n".join(pad + json.dumps(k) + ": " + dumps(v, indent + 2) for k, v in value.items())
-    return "{\n" + inner + "\n" + " " * indent + "}"
-
-
 def write(folder, file, obj):
-    path = os.path.join(ASSETS, folder, file)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as out:
-        out.write(dumps(obj) + "\n")
+    json_style.write(folder + "/" + file, obj)
 
 
 def main():

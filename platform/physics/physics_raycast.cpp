@@ -14,6 +14,11 @@ namespace {
 // no box the exact test would hit is left out.
 constexpr float kBoundsPad = 1e-3f;
 
+// How far along the ray the broadphase looks for a query limited to `limit`.
+double reachFor(double limit) {
+  return limit + kBoundsPad * (1 + limit);
+}
+
 struct ClosestBox : btBroadphaseRayCallback {
   double origin[3];
   double direction[3];
@@ -39,6 +44,97 @@ struct ClosestBox : btBroadphaseRayCallback {
   }
 };
 
+// The world axis a direction lies along (0 x, 1 y, 2 z), or -1 for any other direction.
+int worldAxis(const Vec3& d) {
+  const bool x = d.x != 0, y = d.y != 0, z = d.z != 0;
+  if (x && !y && !z) return 0;
+  if (!x && y && !z) return 1;
+  if (!x && !y && z) return 2;
+  return -1;
+}
+
+// A ray along a world axis, walked through Bullet's broadphase trees nearest node first. A
+// node's bounds (widened by the pad) are entered where the ray reaches their near side along
+// the axis, provided the ray's other two coordinates lie within them; a node entered beyond the
+// nearest hit found so far cannot hold a nearer one and is left unopened. The candidates are the
+// same as a full ray test's, so the nearest hit, ties included, is the same too.
+class AxisWalk {
+ public:
+  AxisWalk(std::vector<PhysicsWorld::Impl::RayNode>& stack, int axis, bool negative,
+           const Vec3& origin)
+      : stack_(stack), axis_(axis), negative_(negative) {
+    const float o[3] = {origin.x, origin.y, origin.z};
+    along_ = o[axis];
+    across_[0] = o[(axis + 1) % 3];
+    across_[1] = o[(axis + 2) % 3];
+  }
+
+  void run(const btDbvt& fixed, const btDbvt& moving, ClosestBox& query) {
+    stack_.clear();
+    float reach = static_cast<float>(reachFor(query.limit));
+    float nearFixed = 0, nearMoving = 0;
+    const bool inFixed = fixed.m_root && enters(*fixed.m_root, reach, nearFixed);
+    const bool inMoving = moving.m_root && enters(*moving.m_root, reach, nearMoving);
+    // The nearer root goes on top.
+    if (inFixed && inMoving && nearFixed < nearMoving) {
+      stack_.push_back({moving.m_root, nearMoving});
+      stack_.push_back({fixed.m_root, nearFixed});
+    } else {
+      if (inFixed) stack_.push_back({fixed.m_root, nearFixed});
+      if (inMoving) stack_.push_back({moving.m_root, nearMoving});
+    }
+    while (!stack_.empty()) {
+      const PhysicsWorld::Impl::RayNode top = stack_.back();
+      stack_.pop_back();
+      if (top.enter > reach) continue;  // beyond the nearest hit found since it was pushed
+      const btDbvtNode& node = *top.node;
+      if (node.isleaf()) {
+        if (query.process(static_cast<const btBroadphaseProxy*>(node.data)))
+          reach = static_cast<float>(reachFor(query.limit));
+        continue;
+      }
+      float near0 = 0, near1 = 0;
+      const bool in0 = enters(*node.childs[0], reach, near0);
+      const bool in1 = enters(*node.childs[1], reach, near1);
+      if (in0 && in1) {
+        // The farther child first, so that the nearer one is opened next.
+        if (near0 <= near1) {
+          stack_.push_back({node.childs[1], near1});
+          stack_.push_back({node.childs[0], near0});
+        } else {
+          stack_.push_back({node.childs[0], near0});
+          stack_.push_back({node.childs[1], near1});
+        }
+      } else if (in0) {
+        stack_.push_back({node.childs[0], near0});
+      } else if (in1) {
+        stack_.push_back({node.childs[1], near1});
+      }
+    }
+  }
+
+ private:
+  // Whether the ray meets the node's widened bounds within `reach`; `near` is where it enters.
+  bool enters(const btDbvtNode& node, float reach, float& near) const {
+    const btVector3& lo = node.volume.Mins();
+    const btVector3& hi = node.volume.Maxs();
+    const int a = (axis_ + 1) % 3, b = (axis_ + 2) % 3;
+    if (across_[0] < lo[a] - kBoundsPad || across_[0] > hi[a] + kBoundsPad) return false;
+    if (across_[1] < lo[b] - kBoundsPad || across_[1] > hi[b] + kBoundsPad) return false;
+    const float toLow = lo[axis_] - kBoundsPad - along_, toHigh = hi[axis_] + kBoundsPad - along_;
+    const float enter = negative_ ? -toHigh : toLow, exit = negative_ ? -toLow : toHigh;
+    if (exit < 0) return false;
+    near = enter > 0 ? enter : 0;
+    return near <= reach;
+  }
+
+  std::vector<PhysicsWorld::Impl::RayNode>& stack_;
+  int axis_;
+  bool negative_;
+  float along_;      // the origin's coordinate on the ray's axis
+  float across_[2];  // and on the two other axes, in cyclic order
+};
+
 }  // namespace
 
 bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, float length,
@@ -60,22 +156,28 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
   query.direction[1] = dy / norm;
   query.direction[2] = dz / norm;
   query.hitTriggers = raysHitTriggers;
-
-  const btVector3 unit(static_cast<float>(query.direction[0]),
-                       static_cast<float>(query.direction[1]),
-                       static_cast<float>(query.direction[2]));
-  for (int i = 0; i < 3; ++i) {
-    query.m_rayDirectionInverse[i] = unit[i] == 0 ? BT_LARGE_FLOAT : 1 / unit[i];
-    query.m_signs[i] = query.m_rayDirectionInverse[i] < 0;
-  }
-  // One search over the whole length: the trees' upper levels cost more than the stretch of
-  // course a long ray crosses, so searching a short stretch first does not pay.
-  const float reach = length + kBoundsPad * (1 + length);
-  const btVector3 from(origin.x, origin.y, origin.z);
-  const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
   query.limit = length;
-  query.m_lambda_max = reach;
-  broadphase->rayTest(from, from + unit * reach, query, -pad, pad);
+
+  // The game's rays run along world axes: those walk the trees nearest first and stop at the
+  // first hit. Any other direction searches its whole length.
+  if (const int axis = worldAxis(direction); axis >= 0) {
+    AxisWalk walk(rayStack, axis, query.direction[axis] < 0, origin);
+    walk.run(broadphase->m_sets[btDbvtBroadphase::FIXED_SET],
+             broadphase->m_sets[btDbvtBroadphase::DYNAMIC_SET], query);
+  } else {
+    const btVector3 unit(static_cast<float>(query.direction[0]),
+                         static_cast<float>(query.direction[1]),
+                         static_cast<float>(query.direction[2]));
+    for (int i = 0; i < 3; ++i) {
+      query.m_rayDirectionInverse[i] = unit[i] == 0 ? BT_LARGE_FLOAT : 1 / unit[i];
+      query.m_signs[i] = query.m_rayDirectionInverse[i] < 0;
+    }
+    const float reach = static_cast<float>(reachFor(length));
+    const btVector3 from(origin.x, origin.y, origin.z);
+    const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
+    query.m_lambda_max = reach;
+    broadphase->rayTest(from, from + unit * reach, query, -pad, pad);
+  }
   if (!query.best) return false;
   const double t = query.result.distance;
   hit.object = &query.best->component->object();

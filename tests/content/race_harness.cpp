@@ -11,6 +11,8 @@
 #include "platform/ui/button.h"
 #include "race/game_manager.h"
 #include "rivals/enemy.h"
+#include "platform/animation/animator.h"
+#include "runner/course_vocabulary.h"
 #include "runner/player.h"
 
 namespace content_test {
@@ -31,7 +33,8 @@ double RaceRecord::lastFinish() const {
 }
 
 bool RaceRecord::everyoneFinished() const {
-  return std::all_of(runners.begin(), runners.end(), [](const RunnerRecord& r) { return r.finishedAt >= 0; });
+  return std::all_of(runners.begin(), runners.end(),
+                     [](const RunnerRecord& r) { return !r.raced || r.finishedAt >= 0; });
 }
 
 std::string RaceRecord::describe() const {
@@ -77,6 +80,17 @@ void track(RunnerRecord& r, double now, bool racing) {
     char where[64];
     std::snprintf(where, sizeof where, "(%.1f %.1f %.1f)", p.x, p.y, p.z);
     r.stayWhere = where;
+  }
+}
+
+void observe(const Player& player, PlayerMoves& moves) {
+  const runner::AnimParams& ids = runner::AnimParams::get();
+  moves.wallRanLeft = moves.wallRanLeft || player.Left;
+  moves.wallRanRight = moves.wallRanRight || player.Right;
+  if (const platform::Animator* a = player.animator()) {
+    moves.climbed = moves.climbed || a->getBool(ids.Climb);
+    moves.boostJumped = moves.boostJumped || a->getFloat(ids.JumpFloat) != 0;
+    moves.jumpOvers = std::max(moves.jumpOvers, a->triggerCount(ids.JumpOver));
   }
 }
 
@@ -136,10 +150,13 @@ RaceRecord runRace(platform::Engine& engine, const RaceOptions& options) {
       RunnerRecord& r = record.runners[i];
       if (r.finishedAt < 0 && !rivalRefs[i] && r.root) r.finishedAt = now;
       bool racing = rivalRefs[i] && rivalRefs[i]->enabled() && r.root && r.root->activeInHierarchy();
+      r.raced = r.raced || racing;
       track(r, now, racing);
     }
     if (options.onFrame) options.onFrame(now);
     RunnerRecord& p = record.runners.back();
+    p.raced = true;
+    if (!playerDone) observe(*playerRef, record.moves);
     track(p, now, !playerDone);
     if (!playerDone && endPanel && endPanel->activeSelf()) {
       playerDone = true;

@@ -20,10 +20,19 @@ struct RunnerRecord {
   double longestStay = 0;   // longest time it stayed within 1 of one spot while racing
   double stayAnchorTime = 0;
   platform::Vec3 stayAnchor;
-  bool started = false;     // its runner component has run at least once
+  bool raced = false;       // its runner component was switched on at some point
   int respawns = 0;         // jumps back of more than 3 units in one frame
   platform::Vec3 last;
   std::string stayWhere;    // where the longest stay happened
+};
+
+// What the player's runner did during the race, read from its flags and animation parameters.
+struct PlayerMoves {
+  bool climbed = false;     // "Climb" was set
+  bool wallRanLeft = false;  // Left was set
+  bool wallRanRight = false;
+  bool boostJumped = false;  // "Jump Float" was set, which only the boost jump does
+  int jumpOvers = 0;         // "Jump Over" fired: slides and vaults
 };
 
 struct RaceRecord {
@@ -32,9 +41,10 @@ struct RaceRecord {
   double playerTime = -1;     // seconds of game time from the start to the player's finish
   std::vector<int> pattern;   // the course, as GameManager::patternNum
   std::string log;            // the diagnostic log of the race
+  PlayerMoves moves;
   const RunnerRecord* player() const;
   double lastFinish() const;  // the latest finish among those who finished
-  bool everyoneFinished() const;
+  bool everyoneFinished() const;  // every runner that raced
   std::string describe() const;  // one line per runner, for failure messages
 };
 

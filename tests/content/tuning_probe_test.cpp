@@ -75,6 +75,7 @@ TEST_F(TuningProbe, DISABLED_Print) {
       double rivalMult = 0;
       int nr = 0;
       for (Enemy* e : engine().findObjectsOfType<Enemy>()) { rivalMult += e->multiplier; ++nr; }
+      std::printf("moves climb%d wl%d wr%d boost%d over%d ", r.moves.climbed, r.moves.wallRanLeft, r.moves.wallRanRight, r.moves.boostJumped, r.moves.jumpOvers);
       std::printf("mult %.2f/%.2f ", pl ? pl->multiplier : -1.0, nr ? rivalMult / nr : -1.0);
       std::printf("%s seed %3d course %-8s player %6.2f place %2d | best rival %6.2f (%s) last %6.2f unfinished %d | stay %5.2f respawns %d\n",
                   seg ? seg : "", seed, course.c_str(), r.playerTime, r.playerPlace, best, bestName.c_str(), worst, unfinished, stay, resp);

@@ -1,6 +1,6 @@
-// One frame of a race holding one physics step on the benchmark course: the real rival
-// locomotion (Enemy) on ten runners and the player's (Player) on one, with their rays, pushes,
-// moves, delayed calls, animation parameters and respawns.
+// One frame of a race holding one physics step on the benchmark course, with the real runner
+// logic on its eleven runners: their rays, pushes, moves, delayed calls, effects, animation
+// parameters, respawns and the player's descent assist of the late frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -27,8 +27,8 @@ constexpr float kSpeed = 400;
 
 // Puts a runner back at its start before it reaches the finish line, so the race never runs
 // out of course and no rival finishes (which would remove its component).
-class RaceLapReset : public platform::Component {
-  ROOFTOP_COMPONENT(RaceLapReset)
+class LapReset : public platform::Component {
+  ROOFTOP_COMPONENT(LapReset)
  public:
   Vec3 start;
   float endZ = 0;
@@ -41,18 +41,20 @@ class RaceLapReset : public platform::Component {
   }
 };
 
-ROOFTOP_DEFINE_COMPONENT(RaceLapReset)
-void RaceLapReset::describe(platform::Describe<RaceLapReset>& d) {
-  d.field("laps", &RaceLapReset::laps);
+ROOFTOP_DEFINE_COMPONENT(LapReset)
+void LapReset::describe(platform::Describe<LapReset>& d) {
+  d.field("laps", &LapReset::laps);
 }
+
+enum class Field { Players, PlayerAndRivals };
 
 struct Race {
   bench::BenchEngine world;
   bench::Course course;
-  std::vector<runner::RunnerBody*> runners;  // the Player first, then the ten rivals
-  std::vector<RaceLapReset*> laps;
+  std::vector<runner::RunnerBody*> runners;  // the first is always a Player
+  std::vector<LapReset*> laps;
 
-  explicit Race(int warmUpSteps) {
+  Race(Field field, int warmUpSteps) {
     platform::Engine& engine = world.engine();
     const bench::CourseOptions options;
     // One respawn point at the start of every segment, on its roof: the player's under a
@@ -68,9 +70,10 @@ struct Race {
     }
     course = bench::buildCourse(engine, options, [&](SceneObject& runner, int index) {
       runner.child(0)->child(1)->addComponent<platform::Animator>();
-      // The runner's position at its feet, as the runner benchmark lays it out.
+      // The runner's position at its feet: a climb ends when the point 0.1 below the position
+      // clears the wall's top, and the body must clear it then too.
       runner.getComponent<platform::BoxCollider>()->center = {0, 0.8f, 0};
-      if (index == 0) {
+      if (index == 0 || field == Field::Players) {
         Player& p = runner.addComponent<Player>();
         p.Speed = kSpeed;
         for (Player::Effect Player::*effect :
@@ -84,7 +87,7 @@ struct Race {
         e.Speed = kSpeed;
         runners.push_back(&e);
       }
-      laps.push_back(&runner.addComponent<RaceLapReset>());
+      laps.push_back(&runner.addComponent<LapReset>());
     });
     for (size_t i = 0; i < laps.size(); ++i) {
       laps[i]->start = course.starts[i];
@@ -107,8 +110,8 @@ struct Race {
 constexpr int kWarmUp = 6000;
 
 // Targets: 40 µs per step and no allocation per step once warmed up.
-void BM_PhysicsStepRace(benchmark::State& state) {
-  Race race(kWarmUp);
+void runRace(benchmark::State& state, Field field) {
+  Race race(field, kWarmUp);
   const double before = race.distanceRun();
   bench::AllocationScope allocations;
   for (auto _ : state) race.world.step();
@@ -118,6 +121,17 @@ void BM_PhysicsStepRace(benchmark::State& state) {
   state.counters["z_per_runner_step"] =
       (race.distanceRun() - before) /
       (static_cast<double>(race.runners.size()) * static_cast<double>(state.iterations()));
+}
+
+// Eleven runners with the player's locomotion.
+void BM_PhysicsStepWithPlayer(benchmark::State& state) {
+  runRace(state, Field::Players);
+}
+BENCHMARK(BM_PhysicsStepWithPlayer)->Unit(benchmark::kMicrosecond);
+
+// The player's locomotion on one runner, the rivals' on ten.
+void BM_PhysicsStepRace(benchmark::State& state) {
+  runRace(state, Field::PlayerAndRivals);
 }
 BENCHMARK(BM_PhysicsStepRace)->Unit(benchmark::kMicrosecond);
 
