@@ -36,22 +36,24 @@ struct RunnerBox {
 struct RaceNeeds {
   int chasedRivals = 0;  // children of "ChasedEnemies": each segment needs a spot for each
   RunnerBox runner;
-  std::vector<std::string> climbPrefixes;  // the runner's ClimbObjects
-  std::vector<const platform::Template*> segments;  // GameManager.Patterns
-  std::vector<const platform::Template*> outfits;   // Player.players
-  std::vector<const platform::Template*> bracelets; // Player.Breclets
+  std::vector<std::string> climbPrefixes;              // the runner's ClimbObjects
+  std::vector<const platform::Template*> segments;     // GameManager.Patterns
+  std::vector<const platform::Template*> outfits;      // Player.players
+  std::vector<const platform::Template*> bracelets;    // Player.Breclets
   std::vector<const platform::Template*> rivalModels;  // EnemyChange.Enemies
 };
 
 // Every object of the tree, inactive ones included, parents before children.
-void forEachObject(platform::SceneObject& root, const std::function<void(platform::SceneObject&)>& fn);
+void forEachObject(platform::SceneObject& root,
+                   const std::function<void(platform::SceneObject&)>& fn);
 
 // Names and layers of course pieces, on every object of a loaded scene or template.
 void checkPieces(platform::SceneObject& root, const std::string& file, Report& report);
 
 // The race scene (the one with a GameManager): its wiring, runners and what it needs of its
 // templates, which it writes into `needs`.
-void checkRaceScene(platform::Engine& engine, const std::string& file, Report& report, RaceNeeds& needs);
+void checkRaceScene(platform::Engine& engine, const std::string& file, Report& report,
+                    RaceNeeds& needs);
 
 // A course segment template made at the world origin in an otherwise empty scene.
 void checkSegment(platform::Engine& engine, platform::SceneObject& segment, const std::string& file,

@@ -79,7 +79,8 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
   std::string raceFile;
   for (const std::string& scene : scenes) {
     try {
-      engine.openScene(scene, [&](platform::Engine& e) { platform::SceneLoader::loadScene(e, scene); });
+      engine.openScene(scene,
+                       [&](platform::Engine& e) { platform::SceneLoader::loadScene(e, scene); });
     } catch (const platform::ContentError& e) {
       report.add(scene, "", std::string("does not load: ") + e.what());
       continue;
@@ -93,14 +94,16 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
     raceFile = scene;
     checkRaceScene(engine, scene, report, needs);
   }
-  if (raceFile.empty()) report.add("scenes", "", "no scene holds a GameManager: there is no race scene");
+  if (raceFile.empty())
+    report.add("scenes", "", "no scene holds a GameManager: there is no race scene");
 
   for (const std::string& file : templates) {
     const platform::Template* templ = nullptr;
     platform::SceneObject* made = nullptr;
     try {
       templ = &engine.templates().get(file);
-      engine.openScene("Check", [&](platform::Engine& e) { made = &e.instantiate(*templ, nullptr); });
+      engine.openScene("Check",
+                       [&](platform::Engine& e) { made = &e.instantiate(*templ, nullptr); });
     } catch (const platform::ContentError& e) {
       report.add(file, "", std::string("does not load: ") + e.what());
       continue;
@@ -109,7 +112,8 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
     checkPieces(*made, file, report);
     const bool segment = contains(needs.segments, templ);
     if (segment) checkSegment(engine, *made, file, needs, report);
-    if (contains(needs.outfits, templ) || contains(needs.rivalModels, templ)) checkRig(*made, file, report);
+    if (contains(needs.outfits, templ) || contains(needs.rivalModels, templ))
+      checkRig(*made, file, report);
     if (!segment && file.rfind("segments/", 0) == 0 && !raceFile.empty())
       report.add(file, "", "is not in GameManager.Patterns of " + raceFile + ": no course uses it");
   }

@@ -32,9 +32,18 @@ constexpr LayeredPiece kLayeredPieces[] = {
 
 // Names the game compares exactly, letter case included; a near miss is almost always a typo.
 constexpr std::string_view kExactNames[] = {
-    runner::kSlide,        runner::kSliderBoost, runner::kSliderBoost1, runner::kSliderBoost2,
-    runner::kVaultObstacle, runner::kJumpPad,    runner::kFogBelow,     runner::kBillboard,
-    "END",                 "Blocks",             "Spawns",              "ChasedEnemies",
+    runner::kSlide,
+    runner::kSliderBoost,
+    runner::kSliderBoost1,
+    runner::kSliderBoost2,
+    runner::kVaultObstacle,
+    runner::kJumpPad,
+    runner::kFogBelow,
+    runner::kBillboard,
+    "END",
+    "Blocks",
+    "Spawns",
+    "ChasedEnemies",
     "Player",
 };
 
@@ -47,7 +56,9 @@ std::string folded(std::string_view name) {
   return out;
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 void checkLayeredPiece(platform::SceneObject& o, const std::string& file, Report& report) {
   const auto* collider = o.getComponent<platform::BoxCollider>();
@@ -95,18 +106,21 @@ void checkPieces(platform::SceneObject& root, const std::string& file, Report& r
     const auto* collider = o.getComponent<platform::BoxCollider>();
     checkLayeredPiece(o, file, report);
     if (name == runner::kBillboard && (!collider || !collider->isTrigger))
-      report.add(file, o.path(), "a billboard must be a trigger BoxCollider: runners pass through it");
+      report.add(file, o.path(),
+                 "a billboard must be a trigger BoxCollider: runners pass through it");
     if (name == runner::kFogBelow && (!collider || collider->isTrigger))
       report.add(file, o.path(),
                  "fog must be a solid BoxCollider: the runners' rays pass through trigger volumes");
     if (o.layer() == runner::kFinishLayer && collider && !collider->isTrigger)
       report.add(file, o.path(),
-                 "a collider on the finish layer 14 must be a trigger: runners pass through the finish line");
+                 "a collider on the finish layer 14 must be a trigger: runners pass through the "
+                 "finish line");
     const std::string f = folded(name);
     for (std::string_view exact : kExactNames) {
       if (name != exact && f == folded(exact)) {
-        report.add(file, o.path(),
-                   "is named " + inQuotes(name) + "; the game looks for exactly " + inQuotes(exact));
+        report.add(
+            file, o.path(),
+            "is named " + inQuotes(name) + "; the game looks for exactly " + inQuotes(exact));
         break;
       }
     }
@@ -124,8 +138,9 @@ void checkRig(platform::SceneObject& model, const std::string& file, Report& rep
       report.add(file, model.path(),
                  "has no hand bone at " + inQuotes(path) + ": bracelets are fastened there");
     } else if (hand->childCount() != 5) {
-      report.add(file, hand->path(),
-                 "a hand bone needs five finger bones, it has " + std::to_string(hand->childCount()));
+      report.add(
+          file, hand->path(),
+          "a hand bone needs five finger bones, it has " + std::to_string(hand->childCount()));
     }
   }
 }

@@ -53,7 +53,9 @@ std::vector<SceneObject*> lastingChildren(const SceneObject& o) {
   return out;
 }
 
-std::string field(const char* name) { return std::string("GameManager.") + name; }
+std::string field(const char* name) {
+  return std::string("GameManager.") + name;
+}
 
 void checkWiring(const GameManager& gm, const std::string& file, Report& report) {
   const std::string at = gm.object().path();
@@ -93,11 +95,13 @@ void checkWiring(const GameManager& gm, const std::string& file, Report& report)
                field("Patterns") + " holds " + std::to_string(gm.Patterns.size()) +
                    " templates; stages 1 and 2 and the drawn courses need at least 3");
   for (size_t i = 0; i < gm.Patterns.size(); ++i)
-    if (!gm.Patterns[i]) report.add(file, at, field("Patterns") + "[" + std::to_string(i) + "] is empty");
+    if (!gm.Patterns[i])
+      report.add(file, at, field("Patterns") + "[" + std::to_string(i) + "] is empty");
 
   if (gm.Keys.size() != 3)
-    report.add(file, at, field("Keys") + " holds " + std::to_string(gm.Keys.size()) +
-                             " key icons; the win panel shows three");
+    report.add(file, at,
+               field("Keys") + " holds " + std::to_string(gm.Keys.size()) +
+                   " key icons; the win panel shows three");
   for (size_t i = 0; i < gm.Keys.size(); ++i) {
     SceneObject* key = gm.Keys[i].get();
     if (!key) {
@@ -126,14 +130,17 @@ void checkWiring(const GameManager& gm, const std::string& file, Report& report)
 void checkRunnerLayout(SceneObject& root, bool isPlayer, const std::string& file, Report& report) {
   const std::string at = root.path();
   if (root.layer() != runner::kRunnerLayer)
-    report.add(file, at, "a runner must be on physics layer 8, not " + std::to_string(root.layer()));
+    report.add(file, at,
+               "a runner must be on physics layer 8, not " + std::to_string(root.layer()));
   if (!root.getComponent<platform::RigidBody>() || !root.getComponent<platform::BoxCollider>())
     report.add(file, at, "a runner needs a RigidBody and a BoxCollider on its root");
   SceneObject* holder = root.child(0);
-  std::vector<SceneObject*> models = holder ? lastingChildren(*holder) : std::vector<SceneObject*>{};
+  std::vector<SceneObject*> models =
+      holder ? lastingChildren(*holder) : std::vector<SceneObject*>{};
   if (models.size() < 2) {
-    report.add(file, at, "a runner's child 0 (the model holder) needs the leader marker at child 0 "
-                         "and the animated model at child 1");
+    report.add(file, at,
+               "a runner's child 0 (the model holder) needs the leader marker at child 0 "
+               "and the animated model at child 1");
   } else {
     SceneObject* model = models[1];
     auto* change = model->getComponent<EnemyChange>();
@@ -142,11 +149,13 @@ void checkRunnerLayout(SceneObject& root, bool isPlayer, const std::string& file
                  "a placeholder model must be the last child of the model holder: the model "
                  "that replaces it is added after it");
     if (!change && !model->getComponent<platform::Animator>())
-      report.add(file, model->path(), "the animated model (child 1 of the holder) needs an Animator");
+      report.add(file, model->path(),
+                 "the animated model (child 1 of the holder) needs an Animator");
   }
   if (isPlayer) return;
   if (root.name() == runner::kPlayerName)
-    report.add(file, at, "a rival must not be named \"Player\": the standings take it for the player");
+    report.add(file, at,
+               "a rival must not be named \"Player\": the standings take it for the player");
   SceneObject* labels = root.child(2);
   for (int i = 0; i < 2; ++i) {
     SceneObject* label = labels ? labels->child(i) : nullptr;
@@ -188,18 +197,22 @@ void checkPlacement(platform::Engine& engine, SceneObject& segment, const Vec3& 
                     const std::string& what, const std::string& objectPath, const RaceNeeds& needs,
                     const std::string& file, Report& report) {
   constexpr float kTouching = 0.01f;  // resting on a roof is not being inside it
-  const Vec3 lo = at + needs.runner.center - needs.runner.size * 0.5f + Vec3{kTouching, kTouching, kTouching};
-  const Vec3 hi = at + needs.runner.center + needs.runner.size * 0.5f - Vec3{kTouching, kTouching, kTouching};
+  const Vec3 lo =
+      at + needs.runner.center - needs.runner.size * 0.5f + Vec3{kTouching, kTouching, kTouching};
+  const Vec3 hi =
+      at + needs.runner.center + needs.runner.size * 0.5f - Vec3{kTouching, kTouching, kTouching};
   platform::PhysicsWorld& physics = engine.physics();
   bool inside = false;
   forEachObject(segment, [&](SceneObject& o) {
     if (inside || !o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
       auto* box = dynamic_cast<platform::BoxCollider*>(c.get());
-      if (!box || box->isTrigger || !physics.layersCollide(runner::kRunnerLayer, o.layer())) continue;
+      if (!box || box->isTrigger || !physics.layersCollide(runner::kRunnerLayer, o.layer()))
+        continue;
       Vec3 blo, bhi;
       colliderBounds(o, *box, blo, bhi);
-      if (lo.x < bhi.x && hi.x > blo.x && lo.y < bhi.y && hi.y > blo.y && lo.z < bhi.z && hi.z > blo.z) {
+      if (lo.x < bhi.x && hi.x > blo.x && lo.y < bhi.y && hi.y > blo.y && lo.z < bhi.z &&
+          hi.z > blo.z) {
         report.add(file, objectPath, what + " would be inside \"" + o.path() + "\"");
         inside = true;
         return;
@@ -214,7 +227,8 @@ void checkPlacement(platform::Engine& engine, SceneObject& segment, const Vec3& 
 
 }  // namespace
 
-void checkRaceScene(platform::Engine& engine, const std::string& file, Report& report, RaceNeeds& needs) {
+void checkRaceScene(platform::Engine& engine, const std::string& file, Report& report,
+                    RaceNeeds& needs) {
   std::vector<GameManager*> managers = everyComponent<GameManager>(engine);
   if (managers.size() > 1)
     report.add(file, managers[1]->object().path(), "a second GameManager; the race scene has one");
@@ -224,14 +238,16 @@ void checkRaceScene(platform::Engine& engine, const std::string& file, Report& r
 
   std::vector<Player*> players = everyComponent<Player>(engine);
   if (players.size() != 1)
-    report.add(file, "", "the race scene needs exactly one Player, it has " + std::to_string(players.size()));
+    report.add(file, "",
+               "the race scene needs exactly one Player, it has " + std::to_string(players.size()));
   if (!players.empty()) {
     Player& player = *players.front();
     SceneObject& root = player.object();
     if (root.name() != runner::kPlayerName)
       report.add(file, root.path(), "the player's runner root must be named \"Player\"");
     checkRunnerLayout(root, true, file, report);
-    if (const auto* box = root.getComponent<platform::BoxCollider>()) needs.runner = {box->size, box->center};
+    if (const auto* box = root.getComponent<platform::BoxCollider>())
+      needs.runner = {box->size, box->center};
     needs.climbPrefixes = player.ClimbObjects;
     if (player.players.empty()) report.add(file, root.path(), "Player.players holds no outfit");
     if (player.Breclets.empty()) report.add(file, root.path(), "Player.Breclets holds no bracelet");
@@ -239,10 +255,12 @@ void checkRaceScene(platform::Engine& engine, const std::string& file, Report& r
     for (const platform::Template* t : player.Breclets) addUnique(needs.bracelets, t);
     if (std::count(player.players.begin(), player.players.end(), nullptr) ||
         std::count(player.Breclets.begin(), player.Breclets.end(), nullptr))
-      report.add(file, root.path(), "Player.players and Player.Breclets must not hold empty entries");
+      report.add(file, root.path(),
+                 "Player.players and Player.Breclets must not hold empty entries");
   }
 
-  for (Enemy* rival : everyComponent<Enemy>(engine)) checkRunnerLayout(rival->object(), false, file, report);
+  for (Enemy* rival : everyComponent<Enemy>(engine))
+    checkRunnerLayout(rival->object(), false, file, report);
   for (EnemyChange* change : everyComponent<EnemyChange>(engine)) {
     if (change->Enemies.empty())
       report.add(file, change->object().path(), "EnemyChange.Enemies holds no rival model");
@@ -266,20 +284,24 @@ void checkRaceScene(platform::Engine& engine, const std::string& file, Report& r
     SceneObject& rig = follow.front()->object();
     if (!follow.front()->target) report.add(file, rig.path(), "CameraFollow.target is not set");
     if (!rig.getComponent<platform::Animator>())
-      report.add(file, rig.path(), "the camera rig needs an Animator for its end-of-race animation");
+      report.add(file, rig.path(),
+                 "the camera rig needs an Animator for its end-of-race animation");
     bool camera = false;
-    for (const auto& child : rig.children()) camera = camera || child->getComponent<platform::Camera>();
-    if (!camera) report.add(file, rig.path(), "the camera rig must be the parent of the main camera");
+    for (const auto& child : rig.children())
+      camera = camera || child->getComponent<platform::Camera>();
+    if (!camera)
+      report.add(file, rig.path(), "the camera rig must be the parent of the main camera");
   }
 
   bool playControl = false;
   for (platform::Button* button : everyComponent<platform::Button>(engine))
     for (const auto& binding : button->onClick)
-      playControl = playControl || (binding.target && binding.method == "OffScripts" &&
-                                    binding.argument && *binding.argument == 1 &&
-                                    dynamic_cast<GameManager*>(binding.target.get()));
+      playControl = playControl ||
+                    (binding.target && binding.method == "OffScripts" && binding.argument &&
+                     *binding.argument == 1 && dynamic_cast<GameManager*>(binding.target.get()));
   if (!playControl)
-    report.add(file, "", "no control calls GameManager.OffScripts with true: the race cannot start");
+    report.add(file, "",
+               "no control calls GameManager.OffScripts with true: the race cannot start");
 }
 
 void checkSegment(platform::Engine& engine, SceneObject& segment, const std::string& file,
@@ -298,7 +320,8 @@ void checkSegment(platform::Engine& engine, SceneObject& segment, const std::str
     }
   });
   if (points == 0)
-    report.add(file, segment.path(), "has no respawn point (a child of an object tagged \"Respawn\")");
+    report.add(file, segment.path(),
+               "has no respawn point (a child of an object tagged \"Respawn\")");
 
   if (needs.chasedRivals == 0) return;
   SceneObject* blocks = nullptr;
@@ -317,12 +340,14 @@ void checkSegment(platform::Engine& engine, SceneObject& segment, const std::str
   for (int i = 0; i < std::min(blocks->childCount(), needs.chasedRivals); ++i) {
     SceneObject* spot = blocks->child(i)->child(0);
     if (!spot) {
-      report.add(file, blocks->child(i)->path(), "a block needs a child 0, the chased rival's spot");
+      report.add(file, blocks->child(i)->path(),
+                 "a block needs a child 0, the chased rival's spot");
       continue;
     }
     // The race controller puts the chased rival 2 below the spot.
     checkPlacement(engine, segment, spot->position() - Vec3{0, 2, 0},
-                   "chased rival " + std::to_string(i) + " placed here", spot->path(), needs, file, report);
+                   "chased rival " + std::to_string(i) + " placed here", spot->path(), needs, file,
+                   report);
   }
 }
 

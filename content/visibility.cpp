@@ -12,7 +12,11 @@ void Visibility::describe(platform::Describe<Visibility>& d) {
   d.method("Show", &Visibility::Show);
 }
 
-void Visibility::Hide() { object().setActive(false); }
-void Visibility::Show() { object().setActive(true); }
+void Visibility::Hide() {
+  object().setActive(false);
+}
+void Visibility::Show() {
+  object().setActive(true);
+}
 
 }  // namespace content

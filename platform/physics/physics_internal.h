@@ -18,6 +18,7 @@ class btBoxShape;
 class btCollisionObject;
 class btCollisionShape;
 class btDbvtBroadphase;
+struct btDbvtNode;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -146,6 +147,12 @@ struct PhysicsWorld::Impl {
 
   // --- Ray casts (physics_raycast.cpp) --------------------------------------------------------
   bool raycast(const Vec3& origin, const Vec3& direction, float length, RayHit& hit);
+  // A tree node waiting to be opened, with where the ray enters its bounds.
+  struct RayNode {
+    const btDbvtNode* node;
+    float enter;
+  };
+  std::vector<RayNode> rayStack;  // kept between casts: a cast allocates nothing
 };
 
 }  // namespace platform

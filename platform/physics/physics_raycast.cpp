@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/physics/physics_internal.h"
 
@@ -75,41 +76,48 @@ class AxisWalk {
     float nearFixed = 0, nearMoving = 0;
     const bool inFixed = fixed.m_root && enters(*fixed.m_root, reach, nearFixed);
     const bool inMoving = moving.m_root && enters(*moving.m_root, reach, nearMoving);
-    // The nearer root goes on top.
-    if (inFixed && inMoving && nearFixed < nearMoving) {
-      stack_.push_back({moving.m_root, nearMoving});
-      stack_.push_back({fixed.m_root, nearFixed});
-    } else {
-      if (inFixed) stack_.push_back({fixed.m_root, nearFixed});
-      if (inMoving) stack_.push_back({moving.m_root, nearMoving});
+    const btDbvtNode* node = nullptr;
+    if (inFixed && inMoving) {
+      node = nearFixed <= nearMoving ? fixed.m_root : moving.m_root;
+      stack_.push_back(nearFixed <= nearMoving ? PhysicsWorld::Impl::RayNode{moving.m_root, nearMoving}
+                                               : PhysicsWorld::Impl::RayNode{fixed.m_root, nearFixed});
+    } else if (inFixed) {
+      node = fixed.m_root;
+    } else if (inMoving) {
+      node = moving.m_root;
     }
-    while (!stack_.empty()) {
-      const PhysicsWorld::Impl::RayNode top = stack_.back();
-      stack_.pop_back();
-      if (top.enter > reach) continue;  // beyond the nearest hit found since it was pushed
-      const btDbvtNode& node = *top.node;
-      if (node.isleaf()) {
-        if (query.process(static_cast<const btBroadphaseProxy*>(node.data)))
+    // The node in hand is opened at once; of two children entered, the farther waits on the
+    // stack, to be opened only if the nearest hit found meanwhile lies beyond where it starts.
+    while (node) {
+      const btDbvtNode* next = nullptr;
+      if (node->isleaf()) {
+        if (query.process(static_cast<const btBroadphaseProxy*>(node->data)))
           reach = static_cast<float>(reachFor(query.limit));
-        continue;
-      }
-      float near0 = 0, near1 = 0;
-      const bool in0 = enters(*node.childs[0], reach, near0);
-      const bool in1 = enters(*node.childs[1], reach, near1);
-      if (in0 && in1) {
-        // The farther child first, so that the nearer one is opened next.
-        if (near0 <= near1) {
-          stack_.push_back({node.childs[1], near1});
-          stack_.push_back({node.childs[0], near0});
-        } else {
-          stack_.push_back({node.childs[0], near0});
-          stack_.push_back({node.childs[1], near1});
+      } else {
+        const btDbvtNode* a = node->childs[0];
+        const btDbvtNode* b = node->childs[1];
+        float nearA = 0, nearB = 0;
+        const bool inA = enters(*a, reach, nearA);
+        const bool inB = enters(*b, reach, nearB);
+        if (inA && inB) {
+          if (nearB < nearA) {
+            std::swap(a, b);
+            std::swap(nearA, nearB);
+          }
+          stack_.push_back({b, nearB});
+          next = a;
+        } else if (inA) {
+          next = a;
+        } else if (inB) {
+          next = b;
         }
-      } else if (in0) {
-        stack_.push_back({node.childs[0], near0});
-      } else if (in1) {
-        stack_.push_back({node.childs[1], near1});
       }
+      while (!next && !stack_.empty()) {
+        const PhysicsWorld::Impl::RayNode waiting = stack_.back();
+        stack_.pop_back();
+        if (waiting.enter <= reach) next = waiting.node;
+      }
+      node = next;
     }
   }
 

@@ -77,6 +77,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e), bullet(std::make_unique<Bullet>
   dynamics->setForceUpdateAllAabbs(false);
   colliders.reserve(512);
   bodies.reserve(64);
+  rayStack.reserve(256);  // deeper than any tree of a course
 }
 
 PhysicsWorld::Impl::~Impl() {

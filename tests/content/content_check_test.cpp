@@ -41,7 +41,9 @@ class AssetsCopy {
     std::ifstream in(dir_ / file);
     return Json::parse(in);
   }
-  void write(const std::string& file, const Json& j) const { std::ofstream(dir_ / file) << j.dump(1); }
+  void write(const std::string& file, const Json& j) const {
+    std::ofstream(dir_ / file) << j.dump(1);
+  }
   void writeText(const std::string& file, const std::string& text) const {
     std::ofstream(dir_ / file) << text;
   }
@@ -97,28 +99,34 @@ const std::vector<Fault>& faults() {
        [](const AssetsCopy& t) {
          t.edit("segments/slide_street.json", [](Json& j) { (*named(j, "Slide"))["layer"] = 0; });
        },
-       "segments/slide_street.json: Slide_Street/Slide: a slide piece must be on physics layer 12, not 0"},
+       "segments/slide_street.json: Slide_Street/Slide: a slide piece must be on physics layer 12, "
+       "not 0"},
       {"SlideNamedWithATrailingSpace",
        [](const AssetsCopy& t) {
-         t.edit("segments/slide_street.json", [](Json& j) { (*named(j, "Slide"))["name"] = "Slide "; });
+         t.edit("segments/slide_street.json",
+                [](Json& j) { (*named(j, "Slide"))["name"] = "Slide "; });
        },
        "segments/slide_street.json: Slide_Street/Slide : is named \"Slide \"; the game looks for "
        "exactly \"Slide\""},
       {"OutfitWithoutItsLeftHand",
        [](const AssetsCopy& t) {
-         t.edit("outfits/outfit_2.json", [](Json& j) { removeChild(*named(j, "TK L Forearm"), "TK L Hand"); });
+         t.edit("outfits/outfit_2.json",
+                [](Json& j) { removeChild(*named(j, "TK L Forearm"), "TK L Hand"); });
        },
        "outfits/outfit_2.json: Runner_Night: has no hand bone at \"ROOT/TK/TK Pelvis/TK Spine/TK "
        "Spine1/TK Spine2/TK L Clavicle/TK L UpperArm/TK L Forearm/TK L Hand\""},
       {"HandWithFourFingers",
        [](const AssetsCopy& t) {
-         t.edit("rivals/rival_model_1.json", [](Json& j) { removeChild(*named(j, "TK R Hand"), "TK R Finger4"); });
+         t.edit("rivals/rival_model_1.json",
+                [](Json& j) { removeChild(*named(j, "TK R Hand"), "TK R Finger4"); });
        },
        "rivals/rival_model_1.json: Rival_Blue/ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK Spine2/TK R "
-       "Clavicle/TK R UpperArm/TK R Forearm/TK R Hand: a hand bone needs five finger bones, it has 4"},
+       "Clavicle/TK R UpperArm/TK R Forearm/TK R Hand: a hand bone needs five finger bones, it has "
+       "4"},
       {"FewerBlocksThanChasedRivals",
        [](const AssetsCopy& t) {
-         t.edit("segments/wall_run_alley.json", [](Json& j) { removeChild(*named(j, "Blocks"), "Block_3"); });
+         t.edit("segments/wall_run_alley.json",
+                [](Json& j) { removeChild(*named(j, "Blocks"), "Block_3"); });
        },
        "segments/wall_run_alley.json: Wall_Run_Alley/Blocks: has 2 blocks for 3 chased rivals"},
       {"ChasedSpotInsideAProp",
@@ -127,7 +135,8 @@ const std::vector<Fault>& faults() {
            (*named(j, "Blocks"))["children"][1]["position"] = {0, 0, 20};
          });
        },
-       "segments/construction_yard.json: Construction_Yard/Blocks/Block_2/Spot: chased rival 1 placed "
+       "segments/construction_yard.json: Construction_Yard/Blocks/Block_2/Spot: chased rival 1 "
+       "placed "
        "here would be inside \"Construction_Yard/SC_Prop_Construction_Scaffold_01\""},
       {"RespawnPointOverAGap",
        [](const AssetsCopy& t) {
@@ -135,14 +144,16 @@ const std::vector<Fault>& faults() {
            (*named(j, "RespawnPoints"))["children"][0]["position"] = {0, 0.1, 29};
          });
        },
-       "segments/first_steps.json: Rooftops_FirstSteps/RespawnPoints/Point_01: a runner respawned here "
+       "segments/first_steps.json: Rooftops_FirstSteps/RespawnPoints/Point_01: a runner respawned "
+       "here "
        "would have no climbable ground within 1.5 below it"},
       {"UnreadableSegment",
        [](const AssetsCopy& t) { t.writeText("segments/jump_pads.json", "{\"name\": "); },
        "segments/jump_pads.json: (file): does not load: segments/jump_pads.json: not valid JSON"},
       {"SegmentNoCourseUses",
        [](const AssetsCopy& t) { t.write("segments/spare.json", t.read("segments/rising.json")); },
-       "segments/spare.json: (file): is not in GameManager.Patterns of scenes/main.json: no course uses it"},
+       "segments/spare.json: (file): is not in GameManager.Patterns of scenes/main.json: no course "
+       "uses it"},
       {"RivalWithoutItsNameLabel",
        [](const AssetsCopy& t) {
          t.edit("runners/rival.json", [](Json& j) { removeChild(*named(j, "Labels"), "Name"); });
@@ -150,7 +161,8 @@ const std::vector<Fault>& faults() {
        "scenes/main.json: Enemies/Rival_1: a rival's child 2 needs a Text at child 1 (its name)"},
       {"NoRivalSpawns",
        [](const AssetsCopy& t) {
-         t.edit("scenes/main.json", [](Json& j) { (*named(j, "Spawns"))["name"] = "RivalSpawnPoints"; });
+         t.edit("scenes/main.json",
+                [](Json& j) { (*named(j, "Spawns"))["name"] = "RivalSpawnPoints"; });
        },
        "scenes/main.json: (file): there is no \"Spawns\": rivals respawn at its children"},
       {"SolidFinishLine",
@@ -159,7 +171,8 @@ const std::vector<Fault>& faults() {
            (*named(j, "FinishLine"))["components"][0]["fields"]["isTrigger"] = false;
          });
        },
-       "scenes/main.json: FinishLine: the finish line must be a trigger BoxCollider on physics layer 14"},
+       "scenes/main.json: FinishLine: the finish line must be a trigger BoxCollider on physics "
+       "layer 14"},
   };
   return list;
 }
@@ -171,17 +184,22 @@ TEST_P(PlantedFaults, AreReportedWithFileAndObjectPath) {
   const std::vector<std::string> problems = assets.check();
   bool found = false;
   for (const auto& line : problems) found = found || line.rfind(fault.expected, 0) == 0;
-  EXPECT_TRUE(found) << fault.what << ": expected a line starting\n  " << fault.expected << "\nfound:\n"
+  EXPECT_TRUE(found) << fault.what << ": expected a line starting\n  " << fault.expected
+                     << "\nfound:\n"
                      << joined(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, PlantedFaults, ::testing::Range(0, static_cast<int>(faults().size())),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(faults()[info.param].what); });
+INSTANTIATE_TEST_SUITE_P(Each, PlantedFaults,
+                         ::testing::Range(0, static_cast<int>(faults().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(faults()[info.param].what);
+                         });
 
 TEST(ContentCheck, AMissingAssetsFolderIsOneProblemNotACrash) {
   const std::vector<std::string> problems = content::checkContent("/nonexistent/rooftop-assets");
   ASSERT_FALSE(problems.empty());
-  EXPECT_NE(problems.front().find("/nonexistent/rooftop-assets"), std::string::npos) << joined(problems);
+  EXPECT_NE(problems.front().find("/nonexistent/rooftop-assets"), std::string::npos)
+      << joined(problems);
 }
 
 }  // namespace

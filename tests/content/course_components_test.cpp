@@ -18,7 +18,9 @@ using platform::Vec3;
 class CourseComponents : public EngineFixture {
  protected:
   void load(const std::string& json) {
-    engine().openScene("Test", [&](platform::Engine& e) { platform::SceneLoader::loadSceneText(e, json, "test.json"); });
+    engine().openScene("Test", [&](platform::Engine& e) {
+      platform::SceneLoader::loadSceneText(e, json, "test.json");
+    });
   }
   bool logged(const std::string& part) {
     for (const auto& line : engine().log().lines())
@@ -42,7 +44,8 @@ TEST_F(CourseComponents, CoursePhysicsSetsGravityAndPartsTheListedLayerPairs) {
 TEST_F(CourseComponents, ABadLayerPairIsReportedAndTheOthersStillApply) {
   load(R"({"objects": [{"name": "CoursePhysics", "components": [{"kind": "CoursePhysics",
          "fields": {"ignoredLayerPairs": [[8], [8, 40], [8, 12]]}}]}]})");
-  EXPECT_TRUE(logged("CoursePhysics on \"CoursePhysics\": ignoredLayerPairs entry 0 must be two layers"));
+  EXPECT_TRUE(
+      logged("CoursePhysics on \"CoursePhysics\": ignoredLayerPairs entry 0 must be two layers"));
   EXPECT_TRUE(logged("ignoredLayerPairs entry 1 must be two layers"));
   EXPECT_FALSE(engine().physics().layersCollide(8, 12));
   EXPECT_TRUE(engine().physics().layersCollide(8, 8));

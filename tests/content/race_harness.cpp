@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/animation/animator.h"
 #include "platform/core/type_info.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/ui/button.h"
 #include "race/game_manager.h"
 #include "rivals/enemy.h"
-#include "platform/animation/animator.h"
 #include "runner/course_vocabulary.h"
 #include "runner/player.h"
 
@@ -44,9 +44,11 @@ std::string RaceRecord::describe() const {
   out << "; player place " << playerPlace << '\n';
   for (const auto& r : runners) {
     char line[256];
-    std::snprintf(line, sizeof line, "  %-10s finished %7.2f s, longest stay %5.2f s%s%s, respawns %d, at (%.1f %.1f %.1f)\n",
-                  r.name.c_str(), r.finishedAt, r.longestStay, r.stayWhere.empty() ? "" : " near ",
-                  r.stayWhere.c_str(), r.respawns, r.last.x, r.last.y, r.last.z);
+    std::snprintf(
+        line, sizeof line,
+        "  %-10s finished %7.2f s, longest stay %5.2f s%s%s, respawns %d, at (%.1f %.1f %.1f)\n",
+        r.name.c_str(), r.finishedAt, r.longestStay, r.stayWhere.empty() ? "" : " near ",
+        r.stayWhere.c_str(), r.respawns, r.last.x, r.last.y, r.last.z);
     out << line;
   }
   return out.str();
@@ -54,8 +56,10 @@ std::string RaceRecord::describe() const {
 
 std::vector<std::string> segmentFiles() {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(ROOFTOP_TEST_ASSETS) + "/segments"))
-    if (entry.path().extension() == ".json") files.push_back("segments/" + entry.path().filename().string());
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(ROOFTOP_TEST_ASSETS) + "/segments"))
+    if (entry.path().extension() == ".json")
+      files.push_back("segments/" + entry.path().filename().string());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -149,7 +153,8 @@ RaceRecord runRace(platform::Engine& engine, const RaceOptions& options) {
     for (size_t i = 0; i < rivalRefs.size(); ++i) {
       RunnerRecord& r = record.runners[i];
       if (r.finishedAt < 0 && !rivalRefs[i] && r.root) r.finishedAt = now;
-      bool racing = rivalRefs[i] && rivalRefs[i]->enabled() && r.root && r.root->activeInHierarchy();
+      bool racing =
+          rivalRefs[i] && rivalRefs[i]->enabled() && r.root && r.root->activeInHierarchy();
       r.raced = r.raced || racing;
       track(r, now, racing);
     }

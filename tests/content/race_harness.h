@@ -16,19 +16,19 @@ struct RunnerRecord {
   std::string name;
   bool isPlayer = false;
   platform::Ref<platform::SceneObject> root;
-  double finishedAt = -1;   // seconds of game time after the start; -1: never
-  double longestStay = 0;   // longest time it stayed within 1 of one spot while racing
+  double finishedAt = -1;  // seconds of game time after the start; -1: never
+  double longestStay = 0;  // longest time it stayed within 1 of one spot while racing
   double stayAnchorTime = 0;
   platform::Vec3 stayAnchor;
-  bool raced = false;       // its runner component was switched on at some point
-  int respawns = 0;         // jumps back of more than 3 units in one frame
+  bool raced = false;  // its runner component was switched on at some point
+  int respawns = 0;    // jumps back of more than 3 units in one frame
   platform::Vec3 last;
-  std::string stayWhere;    // where the longest stay happened
+  std::string stayWhere;  // where the longest stay happened
 };
 
 // What the player's runner did during the race, read from its flags and animation parameters.
 struct PlayerMoves {
-  bool climbed = false;     // "Climb" was set
+  bool climbed = false;      // "Climb" was set
   bool wallRanLeft = false;  // Left was set
   bool wallRanRight = false;
   bool boostJumped = false;  // "Jump Float" was set, which only the boost jump does
@@ -37,15 +37,15 @@ struct PlayerMoves {
 
 struct RaceRecord {
   std::vector<RunnerRecord> runners;
-  int playerPlace = 0;        // Playerindex when the player finished; 0: did not finish
-  double playerTime = -1;     // seconds of game time from the start to the player's finish
-  std::vector<int> pattern;   // the course, as GameManager::patternNum
-  std::string log;            // the diagnostic log of the race
+  int playerPlace = 0;       // Playerindex when the player finished; 0: did not finish
+  double playerTime = -1;    // seconds of game time from the start to the player's finish
+  std::vector<int> pattern;  // the course, as GameManager::patternNum
+  std::string log;           // the diagnostic log of the race
   PlayerMoves moves;
   const RunnerRecord* player() const;
-  double lastFinish() const;  // the latest finish among those who finished
+  double lastFinish() const;      // the latest finish among those who finished
   bool everyoneFinished() const;  // every runner that raced
-  std::string describe() const;  // one line per runner, for failure messages
+  std::string describe() const;   // one line per runner, for failure messages
 };
 
 struct RaceOptions {

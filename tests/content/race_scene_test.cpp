@@ -49,7 +49,8 @@ TEST_F(RaceScene, PlayControlStartsEveryRunnerAndHidesItself) {
   for (Enemy* rival : rivals) {
     EXPECT_TRUE(rival->enabled());
     // The model EnemyChange put in place of the placeholder.
-    auto* model = rival->modelSlot() ? rival->modelSlot()->getComponent<platform::Animator>() : nullptr;
+    auto* model =
+        rival->modelSlot() ? rival->modelSlot()->getComponent<platform::Animator>() : nullptr;
     ASSERT_NE(model, nullptr) << rival->object().name();
     EXPECT_EQ(model->getFloat(runner::AnimParams::get().Move), 2);
   }
@@ -108,7 +109,8 @@ TEST_F(RaceScene, ContinueAfterAWinReloadsTheRaceAtTheNextStage) {
   content_test::RaceOptions options;
   options.stage = 1;
   content_test::runRace(engine(), options);
-  ASSERT_TRUE(find("Canvas/EndPanel/WinPanel/WinContinueButton").getComponent<platform::Button>()->click());
+  ASSERT_TRUE(
+      find("Canvas/EndPanel/WinPanel/WinContinueButton").getComponent<platform::Button>()->click());
   frames(2);
   EXPECT_EQ(engine().sceneIndex(), 1);
   auto* stage = find("Canvas/GamePanel/StageText").getComponent<platform::Text>();

@@ -54,7 +54,9 @@ std::string segmentName(const ::testing::TestParamInfo<std::string>& info) {
 
 TEST_P(SegmentRace, EveryRunnerReachesTheFinishWithoutStayingPut) {
   std::set<std::string> names;
-  collectNames(nlohmann::json::parse(std::ifstream(std::string(ROOFTOP_TEST_ASSETS) + "/" + GetParam())), names);
+  collectNames(
+      nlohmann::json::parse(std::ifstream(std::string(ROOFTOP_TEST_ASSETS) + "/" + GetParam())),
+      names);
   for (unsigned long seed : {1ul, 2ul}) {
     content_test::RaceOptions options;
     options.stage = 3;
@@ -71,7 +73,8 @@ TEST_P(SegmentRace, EveryRunnerReachesTheFinishWithoutStayingPut) {
       if (!runner.raced) continue;
       ++raced;
       EXPECT_GE(runner.finishedAt, 0) << runner.name << " did not reach the finish line";
-      EXPECT_LT(runner.longestStay, kStayBound) << runner.name << " stayed put near " << runner.stayWhere;
+      EXPECT_LT(runner.longestStay, kStayBound)
+          << runner.name << " stayed put near " << runner.stayWhere;
     }
     EXPECT_EQ(raced, 9) << "the player, five rivals at the start and three chased rivals";
 
@@ -88,7 +91,7 @@ TEST_P(SegmentRace, EveryRunnerReachesTheFinishWithoutStayingPut) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTemplate, SegmentRace, ::testing::ValuesIn(content_test::segmentFiles()),
-                         segmentName);
+INSTANTIATE_TEST_SUITE_P(EveryTemplate, SegmentRace,
+                         ::testing::ValuesIn(content_test::segmentFiles()), segmentName);
 
 }  // namespace

@@ -21,11 +21,13 @@ void dump(platform::Engine& e, const char* who, double now) {
   if (!b) b = o->getComponent<Enemy>();
   auto p = o->position();
   auto v = rb->velocity();
-  std::printf("%6.2f %-8s p(%6.2f %6.2f %7.2f) v(%5.2f %5.2f %5.2f)", now, who, p.x, p.y, p.z, v.x, v.y, v.z);
+  std::printf("%6.2f %-8s p(%6.2f %6.2f %7.2f) v(%5.2f %5.2f %5.2f)", now, who, p.x, p.y, p.z, v.x,
+              v.y, v.z);
   if (b) {
     auto* a = b->animator();
-    std::printf(" ot%d jc%d jcf%d cl%d tc%d L%d R%d LR%d air%d mult%.2f", b->Onetime, b->JumpCheck, b->JumpCheckForward,
-                b->ClimbCheck, b->timeCheck, b->Left, b->Right, b->LeftRight, a ? a->getBool("On Air") : -1, b->multiplier);
+    std::printf(" ot%d jc%d jcf%d cl%d tc%d L%d R%d LR%d air%d mult%.2f", b->Onetime, b->JumpCheck,
+                b->JumpCheckForward, b->ClimbCheck, b->timeCheck, b->Left, b->Right, b->LeftRight,
+                a ? a->getBool("On Air") : -1, b->multiplier);
   }
   std::printf("\n");
 }
@@ -55,7 +57,8 @@ TEST_F(TuningProbe, DISABLED_Print) {
         char buf[256];
         std::strncpy(buf, trace, sizeof buf - 1);
         buf[sizeof buf - 1] = 0;
-        for (char* t = std::strtok(buf, ","); t; t = std::strtok(nullptr, ",")) dump(engine(), t, now);
+        for (char* t = std::strtok(buf, ","); t; t = std::strtok(nullptr, ","))
+          dump(engine(), t, now);
       };
     auto r = content_test::runRace(engine(), o);
     if (std::getenv("SUMMARY")) {
@@ -64,21 +67,37 @@ TEST_F(TuningProbe, DISABLED_Print) {
       std::string bestName;
       for (const auto& x : r.runners) {
         if (x.isPlayer) continue;
-        if (x.finishedAt < 0) { ++unfinished; continue; }
-        if (x.finishedAt < best) { best = x.finishedAt; bestName = x.name; }
+        if (x.finishedAt < 0) {
+          ++unfinished;
+          continue;
+        }
+        if (x.finishedAt < best) {
+          best = x.finishedAt;
+          bestName = x.name;
+        }
         worst = std::max(worst, x.finishedAt);
       }
-      for (const auto& x : r.runners) { stay = std::max(stay, x.longestStay); resp = std::max(resp, x.respawns); }
+      for (const auto& x : r.runners) {
+        stay = std::max(stay, x.longestStay);
+        resp = std::max(resp, x.respawns);
+      }
       std::string course;
       for (int p : r.pattern) course += std::to_string(p) + " ";
       Player* pl = engine().findObjectOfType<Player>();
       double rivalMult = 0;
       int nr = 0;
-      for (Enemy* e : engine().findObjectsOfType<Enemy>()) { rivalMult += e->multiplier; ++nr; }
-      std::printf("moves climb%d wl%d wr%d boost%d over%d ", r.moves.climbed, r.moves.wallRanLeft, r.moves.wallRanRight, r.moves.boostJumped, r.moves.jumpOvers);
+      for (Enemy* e : engine().findObjectsOfType<Enemy>()) {
+        rivalMult += e->multiplier;
+        ++nr;
+      }
+      std::printf("moves climb%d wl%d wr%d boost%d over%d ", r.moves.climbed, r.moves.wallRanLeft,
+                  r.moves.wallRanRight, r.moves.boostJumped, r.moves.jumpOvers);
       std::printf("mult %.2f/%.2f ", pl ? pl->multiplier : -1.0, nr ? rivalMult / nr : -1.0);
-      std::printf("%s seed %3d course %-8s player %6.2f place %2d | best rival %6.2f (%s) last %6.2f unfinished %d | stay %5.2f respawns %d\n",
-                  seg ? seg : "", seed, course.c_str(), r.playerTime, r.playerPlace, best, bestName.c_str(), worst, unfinished, stay, resp);
+      std::printf(
+          "%s seed %3d course %-8s player %6.2f place %2d | best rival %6.2f (%s) last %6.2f "
+          "unfinished %d | stay %5.2f respawns %d\n",
+          seg ? seg : "", seed, course.c_str(), r.playerTime, r.playerPlace, best, bestName.c_str(),
+          worst, unfinished, stay, resp);
       continue;
     }
     std::printf("seed %d: player %.2f s place %d\n%s%s\n", seed, r.playerTime, r.playerPlace,
