@@ -14,6 +14,7 @@ Why the shapes are what they are (see docs/content.md):
   passes through it; a thin catch box inside every tall solid keeps it grounded.
 - Where a running surface continues onto another box, the new one is 0.02 lower, so a runner
   steps down onto it rather than meeting the edge of a box flush with the one it is on.
+- Props and fences come down to the roof on their far side as ramps: no edge to balance on.
 """
 import json_style
 
@@ -22,10 +23,9 @@ STAND = FEET + 0.05    # a runner's origin above the roof it is put down on
 FLOOR = -24.0          # bottom of every building, inside the fog below the course
 HALF_W = 14.0          # the course spans x from -14 to 14
 SIDE_WALL_T = 0.4      # the walls along both sides of every segment
-SIDE_WALL_H = 15.0     # how far they rise above the highest roof (boosted rivals fly high)
+SIDE_WALL_H = 40.0     # how far they rise above the highest roof (boosted rivals fly high)
 DROP = 0.02            # step down where one running surface continues onto the next
 INNER = HALF_W - SIDE_WALL_T
-BEVEL = 0.3            # the slope cut into free far edges
 
 
 def box(name, center, size, layer=None, trigger=False, tag=None, children=None):
@@ -55,41 +55,34 @@ class Segment:
         self.bridge_fog = []   # (z0, z1, top, x0, x1) of narrow bridges
         self.highest = 0.0
         self.counts = {}
-        self.roofs = []        # (name, z0, z1, top), made when the template is written
-        self.surfaces = []     # (z0, top) of every running surface: what follows a roof
-        self.grilles = []      # (name, z0, z1, top, x0, x1)
 
     def _name(self, prefix):
         n = self.counts.get(prefix, 0) + 1
         self.counts[prefix] = n
         return f"{prefix}_{n:02d}"
 
-    def _solid(self, name, z0, z1, top, bottom, x0=-HALF_W, x1=HALF_W, catch="_Catch", bevel=False):
+    def _solid(self, name, z0, z1, top, bottom, x0=-HALF_W, x1=HALF_W, catch="_Catch", ramp=False):
         """A box from bottom to top, with a catch 0.5 to 1 below its top, kept 1 back from the
         front face so that a runner pressed into that face never meets the catch's edges. With
-        `bevel`, the top far edge is cut to a 45 degree slope BEVEL high: a runner that comes to
-        rest there slides off rather than balancing with its origin past the edge."""
+        `ramp` (a thing standing on a roof at `bottom`), its far side comes down to the roof as a
+        45 degree ramp, starting 0.05 below its top so that the turned box under the ramp stays
+        clear of a runner resting on the top: there is no far edge for a runner to balance on."""
         cx, w, cz, d = (x0 + x1) / 2, x1 - x0, (z0 + z1) / 2, z1 - z0
-        if bevel:
-            b = BEVEL
-            self.pieces.append(box(name, [cx, (top + bottom) / 2, (z0 + z1 - b) / 2], [w, top - bottom, d - b]))
-            self.pieces.append(box(name + "_Lip", [cx, (top - b + bottom) / 2, z1 - b / 2], [w, top - b - bottom, b]))
-            edge = box(name + "_Edge", [cx, top - b, z1 - b], [w, b * 2 ** 0.5, b * 2 ** 0.5])
-            edge["rotation"] = [45, 0, 0]
-            self.pieces.append(edge)
-        else:
-            self.pieces.append(box(name, [cx, (top + bottom) / 2, cz], [w, top - bottom, d]))
+        self.pieces.append(box(name, [cx, (top + bottom) / 2, cz], [w, top - bottom, d]))
         if top - bottom > 1.5 and d > 2:
             self.pieces.append(box(name + catch, [cx, top - 0.75, (z0 + 1 + z1) / 2], [w, 0.5, d - 1]))
+        if ramp:
+            h = top - bottom
+            side = h * 2 ** 0.5
+            r = box(name + "_Ramp", [cx, bottom - 0.05, z1], [w, side, side])
+            r["rotation"] = [45, 0, 0]
+            self.pieces.append(r)
 
     # --- What runners run on -------------------------------------------------------------
 
     def roof(self, z0, z1, top=0.0):
-        """A building whose roof runs from z0 to z1, with respawn points about every 10. Its far
-        edge is bevelled unless the next running surface joins it there at the same height or
-        higher (the runner's box would meet no free edge there)."""
-        self.roofs.append((self._name("Building_Roof"), z0, z1, top))
-        self.surfaces.append((z0, top))
+        """A building whose roof runs from z0 to z1, with respawn points about every 10."""
+        self._solid(self._name("Building_Roof"), z0, z1, top, FLOOR)
         self.highest = max(self.highest, top)
         n = max(1, int((z1 - z0 - 4) // 10) + 1)
         for i in range(n):
@@ -99,24 +92,23 @@ class Segment:
     def prop(self, prefix, z0, z1, top, height):
         """Climbable roof furniture ("SC_Prop_Construction...", "SC_Prop_Roof_Entrance...") on
         the roof at `top`, from side wall to side wall."""
-        self.props.append((z0 - 1, z1 + 1))
-        self._solid(self._name(prefix), z0, z1, top + height, top, -INNER, INNER, bevel=True)
+        self.props.append((z0 - 1, z1 + height + 1))
+        self._solid(self._name(prefix), z0, z1, top + height, top, -INNER, INNER, ramp=True)
         return self
 
     def grille(self, z0, z1, top=0.0, x0=-HALF_W, x1=HALF_W):
         """A grating: across the whole width it is a stretch of roof (followed by a gap or by a
         surface 0.02 lower); narrower, a bridge over a gap, with fog beside it."""
-        self.surfaces.append((z0, top))
-        self.grilles.append((self._name("grilling"), z0, z1, top, x0, x1))
+        self._solid(self._name("grilling"), z0, z1, top, top - 1.2, x0, x1, catch="_Frame")
         if x1 - x0 < 2 * HALF_W - 0.01:
             self.bridge_fog.append((z0, z1, top, x0, x1))
         return self
 
     def fence(self, z, top=0.0, height=2.0, depth=3.0):
         """A grille fence across the roof: climbed, and left with a jump."""
-        self.props.append((z - 1, z + depth + 1))
+        self.props.append((z - 1, z + depth + height + 1))
         self._solid(self._name("grilling_Fence"), z, z + depth, top + height, top, -INNER, INNER,
-                    catch="_Frame", bevel=True)
+                    catch="_Frame", ramp=True)
         return self
 
     def wall(self, side, z0, z1, top, face=0.9, thick=0.6, height=8.0):
@@ -165,21 +157,7 @@ class Segment:
 
     # --- The template --------------------------------------------------------------------
 
-    def _joined(self, z1, top):
-        # Another running surface starts where this one ends, no lower than 0.02 below it; at
-        # the segment's end that is the next segment (or the finish roof).
-        if abs(z1 - self.length) < 0.01:
-            return True
-        return any(abs(z0 - z1) < 0.01 and t >= top - DROP - 0.001 for z0, t in self.surfaces)
-
     def template(self):
-        others, self.pieces = self.pieces, []
-        for name, z0, z1, top in self.roofs:
-            self._solid(name, z0, z1, top, FLOOR, bevel=not self._joined(z1, top))
-        for name, z0, z1, top, x0, x1 in self.grilles:
-            self._solid(name, z0, z1, top, top - 1.2, x0, x1, catch="_Frame",
-                        bevel=not self._joined(z1, top) and x1 - x0 > 2 * HALF_W - 0.01)
-        self.pieces += others
         left, right = [], []  # fog on the +x side is found by the right ray, hence "Left"
         top = self.highest + SIDE_WALL_H
         for side, group in ((1, left), (-1, right)):

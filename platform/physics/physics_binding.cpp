@@ -193,10 +193,22 @@ void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
   s.role = ColliderRole::Static;
   s.inWorld = &o;
   s.owner = ownerOf(s.component->object());
-  dynamics->addCollisionObject(&o);
+  addFixedObject(o);
   treeRebuildIn = kTreeRebuildDelay;
   // Fixed objects sleep: Bullet then leaves their bounds alone until we move them.
   o.forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::Impl::addFixedObject(btCollisionObject& o) {
+  // A fixed object gets its broadphase proxy (pairs, rays) but stays off Bullet's list of
+  // collision objects: every step walks that list (bounds, islands, kinematic state) for work a
+  // fixed object never needs. Removing it from the world still works: Bullet drops the proxy and
+  // finds nothing to take off the list.
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  o.setBroadphaseHandle(broadphase->createProxy(
+      lo, hi, o.getCollisionShape()->getShapeType(), &o, btBroadphaseProxy::StaticFilter,
+      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, dynamics->getDispatcher()));
 }
 
 void PhysicsWorld::Impl::configureBody(RigidBody::State& b) {

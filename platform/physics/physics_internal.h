@@ -121,6 +121,7 @@ struct PhysicsWorld::Impl {
   void leaveWorld(RigidBody::State& s);
   void joinBody(RigidBody::State& b, BoxCollider::State* shape);
   void joinStatic(BoxCollider::State& s);
+  void addFixedObject(btCollisionObject& o);  // into the broadphase only
   void configureBody(RigidBody::State& b);
   // Copies placement, size and centre from the component and its object; true when the Bullet
   // shape had to be replaced.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics_internal.h"
@@ -49,6 +50,18 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// Room Bullet's arrays get before the first step (see Bullet::prime).
+constexpr int kPrimedPairs = 1024;
+constexpr int kPrimedManifolds = 1024;
+constexpr int kPrimedBodies = 64;
+
+// Bullet's dispatcher, with its list of contact manifolds reserved up front.
+struct Dispatcher : btCollisionDispatcher {
+  explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    m_manifoldsPtr.reserve(kPrimedManifolds);
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl::Bullet {
@@ -57,13 +70,66 @@ struct PhysicsWorld::Impl::Bullet {
     Routed() { routeBulletAllocations(); }
   } routed;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape empty;
   PairFilter filter;
+
+  Bullet() { prime(); }
+  void prime();
 };
+
+// Bullet grows its arrays (pairs, manifolds, islands, solver rows, query stacks) to the largest
+// step seen so far, so a race would allocate now and then whenever a step set a new record. One
+// throw-away step of a row of touching boxes on a floor, and a pair cache filled and emptied,
+// take them well past what a race needs. The broadphase is then reset to its first state, so
+// the world behaves exactly as a fresh one.
+void PhysicsWorld::Impl::Bullet::prime() {
+  btBoxShape floorShape(btVector3(kPrimedBodies, 0.5f, 2));
+  btCollisionObject floor;
+  floor.setCollisionShape(&floorShape);
+  floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+  floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  world.addCollisionObject(&floor);
+  btBoxShape cube(btVector3(0.5f, 0.5f, 0.5f));
+  btVector3 inertia;
+  cube.calculateLocalInertia(1, inertia);
+  std::vector<std::unique_ptr<btRigidBody>> row;
+  for (int i = 0; i < kPrimedBodies; ++i) {
+    // Each box overlaps the floor and its neighbours a little: one island of contacts.
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &cube, inertia);
+    info.m_startWorldTransform.setOrigin(btVector3(0.99f * static_cast<float>(i), 0.49f, 0));
+    row.push_back(std::make_unique<btRigidBody>(info));
+    world.addRigidBody(row.back().get());
+  }
+  world.stepSimulation(0.02f, 0, 0.02f);
+  struct Ignore : btBroadphaseRayCallback {
+    bool process(const btBroadphaseProxy*) override { return true; }
+  } ignore;
+  ignore.m_rayDirectionInverse = btVector3(1, 1, 1);
+  ignore.m_signs[0] = ignore.m_signs[1] = ignore.m_signs[2] = 0;
+  ignore.m_lambda_max = 1;
+  broadphase.rayTest(btVector3(0, 0, 0), btVector3(1, 1, 1), ignore);
+  for (auto& body : row) world.removeRigidBody(body.get());
+  world.removeCollisionObject(&floor);
+  broadphase.resetPool(&dispatcher);
+
+  // The pair cache doubles its arrays and hash table as pairs are added; removed pairs leave
+  // the room behind. Stand-in proxies (no collision object) are never seen by the filter, which
+  // is installed afterwards.
+  std::vector<btBroadphaseProxy> proxies(kPrimedPairs + 1);
+  for (size_t i = 0; i < proxies.size(); ++i) {
+    proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+    proxies[i].m_collisionFilterGroup = -1;
+    proxies[i].m_collisionFilterMask = -1;
+  }
+  btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
+  for (size_t i = 1; i < proxies.size(); ++i) pairs.addOverlappingPair(&proxies[0], &proxies[i]);
+  for (size_t i = 1; i < proxies.size(); ++i)
+    pairs.removeOverlappingPair(&proxies[0], &proxies[i], &dispatcher);
+}
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e), bullet(std::make_unique<Bullet>()) {
   dynamics = &bullet->world;

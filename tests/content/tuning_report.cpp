@@ -1,4 +1,9 @@
-// Scratch: prints race outcomes for tuning.
+// Not a test: the tool behind docs/tuning.md. It races the shipped race scene headless and prints
+// one line per race (or a trace of chosen runners), for retuning the content. Run with
+//   content_tests --gtest_also_run_disabled_tests --gtest_filter=TuningReport.*
+// and these environment variables: STAGE (3), SEED0 (1), SEEDS (5), SEG=segments/x.json (race
+// that template alone, twice over), RUNON (let the rivals finish after the player), SUMMARY (one
+// line per race), TRACE=Player,Rival_1 with EVERY (seconds), FROM, TO and TRACESEED, LOG.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +15,7 @@
 #include "runner/player.h"
 #include "support/engine_fixture.h"
 
-class TuningProbe : public EngineFixture {};
+class TuningReport : public EngineFixture {};
 
 namespace {
 void dump(platform::Engine& e, const char* who, double now) {
@@ -33,7 +38,7 @@ void dump(platform::Engine& e, const char* who, double now) {
 }
 }  // namespace
 
-TEST_F(TuningProbe, DISABLED_Print) {
+TEST_F(TuningReport, DISABLED_PrintRaceOutcomes) {
   int stage = std::getenv("STAGE") ? std::atoi(std::getenv("STAGE")) : 3;
   int seeds = std::getenv("SEEDS") ? std::atoi(std::getenv("SEEDS")) : 5;
   int seed0 = std::getenv("SEED0") ? std::atoi(std::getenv("SEED0")) : 1;
