@@ -6,11 +6,13 @@
 #include <random>
 #include <variant>
 
+#include "apps/check_content_command.h"
 #include "apps/console.h"
 #include "apps/folders.h"
 #include "apps/game_session.h"
 #include "apps/headless_play.h"
 #include "apps/options.h"
+#include "apps/simulate.h"
 #include "apps/start_error.h"
 #include "content/register_all.h"
 
@@ -31,6 +33,14 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
   std::variant<Options, int> parsed = parseOptions(argc, argv, out, err);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const Options& options = std::get<Options>(parsed);
+
+  if (options.command == Options::Command::CheckContent)
+    return checkContentCommand(assetsFolder(env_), out, err);
+  if (options.command == Options::Command::Simulate) {
+    content::registerAllComponents();
+    const uint64_t seed = options.seed ? *options.seed : freshSeed();
+    return Simulate(assetsFolder(env_), options.simulate, seed).run(out, err);
+  }
 
   // The window backend comes later; until then every run is headless.
   if (!options.headless) err << "rooftop: no window backend yet: running headless\n";

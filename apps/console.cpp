@@ -8,13 +8,13 @@
 
 #include "apps/inspect_object.h"
 #include "apps/object_lookup.h"
+#include "apps/press_button.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_info.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/services/local_ad_service.h"
-#include "platform/ui/button.h"
 
 namespace app {
 
@@ -312,12 +312,8 @@ platform::SceneObject& Console::object(const Token& word) const {
 
 Answer Console::press(const std::vector<Token>& words) {
   expectWords(words, 2, 2, "press OBJECT");
-  platform::SceneObject& target = object(words[1]);
-  auto* button = target.getComponent<platform::Button>();
-  if (!button) throw CommandError(quote(target.path()) + " is not a button");
-  platform::Button::ClickResult result = button->tryClick();
-  if (result != platform::Button::ClickResult::Clicked)
-    throw CommandError(quote(target.path()) + ": " + platform::Button::resultText(result));
+  std::string refused = pressButton(engine_, words[1].text);
+  if (!refused.empty()) throw CommandError(refused);
   return ok();
 }
 

@@ -24,18 +24,27 @@ GameSession::GameSession(const std::string& dataFolder, const std::string& asset
   if (!notice.empty()) err << "rooftop: " << notice << '\n';
   analytics_ = std::make_unique<platform::JsonLinesAnalytics>((folder / kAnalyticsFile).string());
   ads_.setPolicy(ads);
+  makeEngine(assetsFolder, *analytics_);
+  analytics_->setLog(&engine_->log());
+}
 
+GameSession::GameSession(const std::string& assetsFolder, uint64_t seed, platform::AdPolicy ads)
+    : prefs_(platform::makeMemoryPreferences()), seed_(seed) {
+  ads_.setPolicy(ads);
+  makeEngine(assetsFolder, memoryAnalytics_);
+}
+
+void GameSession::makeEngine(const std::string& assetsFolder, platform::Analytics& analytics) {
   platform::EngineServices services;
   services.prefs = prefs_.get();
   services.ads = &ads_;
-  services.analytics = analytics_.get();
+  services.analytics = &analytics;
   services.opener = &opener_;
   engine_ = std::make_unique<platform::Engine>(backend_, services, assetsFolder);
   // The services were made before the engine whose log they write to.
   ads_.setLog(&engine_->log());
-  analytics_->setLog(&engine_->log());
   engine_->setSceneList(sceneList());
-  engine_->random().setSeed(seed);
+  engine_->random().setSeed(seed_);
 }
 
 void GameSession::openFirstScene() {

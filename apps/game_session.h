@@ -11,6 +11,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/services/json_lines_analytics.h"
 #include "platform/services/local_ad_service.h"
+#include "platform/services/memory_analytics.h"
 #include "platform/services/recording_opener.h"
 
 namespace app {
@@ -25,6 +26,9 @@ class GameSession {
   // Throws StartError when the folder cannot be read or written; nothing in it is changed then.
   GameSession(const std::string& dataFolder, const std::string& assetsFolder, uint64_t seed,
               platform::AdPolicy ads, std::ostream& err);
+  // A throw-away session: an empty in-memory store and analytics that are only kept in memory;
+  // nothing is written to disk.
+  GameSession(const std::string& assetsFolder, uint64_t seed, platform::AdPolicy ads);
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
@@ -33,13 +37,17 @@ class GameSession {
 
   platform::Engine& engine() { return *engine_; }
   platform::LocalAdService& ads() { return ads_; }
+  platform::Preferences& prefs() { return *prefs_; }
   uint64_t seed() const { return seed_; }
 
  private:
+  void makeEngine(const std::string& assetsFolder, platform::Analytics& analytics);
+
   platform::HeadlessBackend backend_;
   std::unique_ptr<platform::Preferences> prefs_;
   platform::LocalAdService ads_;
-  std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
+  std::unique_ptr<platform::JsonLinesAnalytics> analytics_;  // null in a throw-away session
+  platform::MemoryAnalytics memoryAnalytics_;
   platform::RecordingOpener opener_;  // no address is opened from a headless run
   // Last, so it goes first: the scene's components may still reach the services as they go.
   std::unique_ptr<platform::Engine> engine_;

@@ -1,9 +1,12 @@
 #pragma once
-// Headless play without a script: the game runs from its first scene on its own, and a summary
-// is printed at the end.
+// Headless play without a script: from the loading screen on, the game plays the stage the
+// save holds, as a player who only presses play would. The standings are printed as they
+// change and one summary line at the end.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+
+#include "apps/race_run.h"
 
 namespace platform {
 class Engine;
@@ -13,32 +16,22 @@ namespace app {
 
 class HeadlessPlay {
  public:
-  // How long the race scene is played: seconds of game time after it opened. The clock is also
-  // held to as many seconds of frames, so that a stopped game time (time scale 0) cannot hold
-  // the run forever.
-  static constexpr double kPlaySeconds = 10;
-  // Seconds of frames the race scene may take to open before the run is given up.
-  static constexpr double kOpenLimit = 60;
-  static constexpr const char* kRaceScene = "Main";
+  // `raceLimit`: game seconds after play was pressed within which the race must end.
+  HeadlessPlay(platform::Engine& engine, uint64_t seed, double raceLimit = RaceRun::kTimeLimit)
+      : engine_(engine), seed_(seed), raceLimit_(raceLimit) {}
 
-  HeadlessPlay(platform::Engine& engine, uint64_t seed) : engine_(engine), seed_(seed) {}
-
-  // Plays from the open scene until the game quits or the play time is over, then prints one
-  // summary line on `out`. Returns the exit status: 0, or 1 when the race scene did not open or
-  // a scene could not be loaded (message on `err`).
+  // Opens the race (waiting for "Main" when another scene is open), presses its play control
+  // and runs frames until the end panel shows. Prints, on `out`, a line naming the stage and
+  // the seed, "place 3 RD  progress 41%" whenever the standings change, and the summary
+  // ("stage 1: WIN, place 1 ST, 34.56 s"). Returns the exit status: 0 after a win, a loss, at
+  // stage 101 (no race) or when the game quit; 1 when the race did not finish within the limit,
+  // the race scene did not open, or the scene lacks what the race is driven by (on `err`).
   int run(std::ostream& out, std::ostream& err);
 
  private:
-  enum class End { Quit, TimeUp };
-  void frame();
-  std::string summary(End end) const;
-
   platform::Engine& engine_;
   uint64_t seed_;
-  long frames_ = 0;
-  bool raceOpen_ = false;
-  double raceOpenedAt_ = 0;          // game time
-  double raceOpenedAtUnscaled_ = 0;  // seconds of frames
+  double raceLimit_;
 };
 
 }  // namespace app

@@ -23,7 +23,22 @@ std::string oneLine(std::string text) {
   return text;
 }
 
+std::string seedReason(const std::string& v) {
+  return parseUnsigned(v) ? std::string()
+                          : "expected a whole number from 0 to 18446744073709551615, got \"" + v +
+                                "\"";
+}
+
 }  // namespace
+
+std::optional<std::pair<int, int>> parseStageRange(const std::string& text) {
+  const size_t dash = text.find('-');
+  const std::string first = text.substr(0, dash);
+  const std::string last = dash == std::string::npos ? first : text.substr(dash + 1);
+  std::optional<uint64_t> a = parseUnsigned(first), b = parseUnsigned(last);
+  if (!a || !b || *a < 1 || *a > *b || *b > SimulateOptions::kLastStage) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(*a), static_cast<int>(*b));
+}
 
 std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::ostream& out,
                                         std::ostream& err) {
@@ -42,12 +57,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
       }));
   cli.add_option("--seed", seedText, "Seed of the random draws, for runs that repeat exactly")
       ->type_name("N")
-      ->check(check([](const std::string& v) {
-        return parseUnsigned(v) ? std::string()
-                                : "expected a whole number from 0 to 18446744073709551615, "
-                                  "got \"" +
-                                      v + "\"";
-      }));
+      ->check(check(seedReason));
   cli.add_option("--ads", adsText, "What rewarded videos do: watched to the end, or closed early")
       ->type_name("complete|close")
       ->check(check([](const std::string& v) {
@@ -65,6 +75,33 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
       }));
   cli.set_version_flag("--version", "rooftop " ROOFTOP_VERSION);
 
+  std::string stagesText, racesText, simulateSeedText;
+  CLI::App* simulate = cli.add_subcommand(
+      "simulate", "Run headless races per stage from a throw-away save and print a table");
+  simulate->add_option("--stages", stagesText, "The stages to race, A-B or one stage A (1 to 100)")
+      ->type_name("A-B")
+      ->required()
+      ->check(check([](const std::string& v) {
+        return parseStageRange(v) ? std::string()
+                                  : "expected A-B with 1 <= A <= B <= 100, got \"" + v + "\"";
+      }));
+  simulate->add_option("--races", racesText, "Races per stage")
+      ->type_name("N")
+      ->required()
+      ->check(check([](const std::string& v) {
+        std::optional<uint64_t> n = parseUnsigned(v);
+        return n && *n >= 1 && *n <= SimulateOptions::kMostRaces
+                   ? std::string()
+                   : "expected a whole number from 1 to " +
+                         std::to_string(SimulateOptions::kMostRaces) + ", got \"" + v + "\"";
+      }));
+  simulate->add_option("--seed", simulateSeedText, "Seed of the races, for tables that repeat")
+      ->type_name("N")
+      ->check(check(seedReason));
+  CLI::App* checkContent = cli.add_subcommand(
+      "check-content", "Check every scene and template under the assets folder");
+  cli.require_subcommand(0, 1);
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -77,6 +114,33 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
     err << "rooftop: " << oneLine(e.what()) << " (see rooftop --help)\n";
     return 2;
   }
+  // The options of the game itself mean nothing to the commands.
+  for (CLI::App* command : {simulate, checkContent}) {
+    if (!command->parsed()) continue;
+    std::vector<const char*> refused = {"--data-dir", "--script", "--ads"};
+    if (command == checkContent) refused.push_back("--seed");
+    for (const char* option : refused) {
+      if (!cli.count(option)) continue;
+      err << "rooftop: " << option << " does not go with " << command->get_name()
+          << " (see rooftop --help)\n";
+      return 2;
+    }
+  }
+  if (simulate->parsed()) {
+    options.command = Options::Command::Simulate;
+    auto [first, last] = *parseStageRange(stagesText);
+    options.simulate.firstStage = first;
+    options.simulate.lastStage = last;
+    options.simulate.races = static_cast<int>(*parseUnsigned(racesText));
+    if (simulate->count("--seed")) {
+      if (cli.count("--seed")) {
+        err << "rooftop: --seed is given both before and after simulate (see rooftop --help)\n";
+        return 2;
+      }
+      options.seed = parseUnsigned(simulateSeedText);
+    }
+  }
+  if (checkContent->parsed()) options.command = Options::Command::CheckContent;
   if (cli.count("--data-dir")) options.dataDir = dataDir;
   if (cli.count("--seed")) options.seed = parseUnsigned(seedText);
   if (cli.count("--script")) options.script = script;

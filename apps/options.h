@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <utility>
 #include <string>
 #include <variant>
 
@@ -10,13 +11,33 @@
 
 namespace app {
 
+// `rooftop simulate --stages A-B --races N [--seed S]`.
+struct SimulateOptions {
+  static constexpr int kLastStage = 100;
+  static constexpr int kMostRaces = 100000;
+  int firstStage = 1;
+  int lastStage = 1;
+  int races = 1;
+};
+
 struct Options {
+  enum class Command {
+    Play,          // no command: the game, headless or with the automation console
+    Simulate,      // simulate
+    CheckContent,  // check-content
+  };
+  Command command = Command::Play;
+  SimulateOptions simulate;
   bool headless = false;                                  // --headless
   std::optional<std::string> dataDir;                     // --data-dir DIR
   std::optional<uint64_t> seed;                           // --seed N
   platform::AdPolicy ads = platform::AdPolicy::Complete;  // --ads complete|close
   std::optional<std::string> script;                      // --script FILE ("-": standard input)
 };
+
+// The stage range of --stages: "A-B" or a single stage "A", 1 <= A <= B <= 100; nothing when
+// the text is not one.
+std::optional<std::pair<int, int>> parseStageRange(const std::string& text);
 
 // The options to run with, or the exit status when the command line alone settles the run:
 // 0 after --help or --version (printed on `out`), 2 after a wrong option or value (one line on

@@ -1,5 +1,7 @@
 #include "content/rival_spawns.h"
 
+#include <string>
+
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 

@@ -63,14 +63,14 @@ class Segment:
 
     def _solid(self, name, z0, z1, top, bottom, x0=-HALF_W, x1=HALF_W, catch="_Catch", ramp=False):
         """A box from bottom to top, with a catch 0.5 to 1 below its top, kept 1 back from the
-        front face so that a runner pressed into that face never meets the catch's edges. With
+        front and far faces so that a runner against those faces never meets the catch's edges. With
         `ramp` (a thing standing on a roof at `bottom`), its far side comes down to the roof as a
         45 degree ramp, starting 0.05 below its top so that the turned box under the ramp stays
         clear of a runner resting on the top: there is no far edge for a runner to balance on."""
         cx, w, cz, d = (x0 + x1) / 2, x1 - x0, (z0 + z1) / 2, z1 - z0
         self.pieces.append(box(name, [cx, (top + bottom) / 2, cz], [w, top - bottom, d]))
-        if top - bottom > 1.5 and d > 2:
-            self.pieces.append(box(name + catch, [cx, top - 0.75, (z0 + 1 + z1) / 2], [w, 0.5, d - 1]))
+        if top - bottom > 1.5 and d > 3:
+            self.pieces.append(box(name + catch, [cx, top - 0.75, cz], [w, 0.5, d - 2]))
         if ramp:
             h = top - bottom
             side = h * 2 ** 0.5

@@ -99,7 +99,7 @@ def segments():
     s.roof(0, 20).wall(1, 21, 28, top=0).roof(28, 45).wall(-1, 46, 53, top=0).roof(53, 70)
     s.wall(1, 71, 78, top=0).roof(78, 100).vault(90).roof(103, 125).wall(-1, 126, 133, top=0)
     s.roof(133, 160)
-    out.append((spots(s, (6, 11, 16)), "zigzag_walls.json"))
+    out.append((spots(s, (5, 9, 13)), "zigzag_walls.json"))
 
     s = Segment("Rooftop_Sprint", 170)
     s.roof(0, 35).roof(37.5, 70).vault(55).roof(72.5, 105).roof(108, 140).vault(125).roof(142.5, 170)
@@ -335,7 +335,7 @@ def roof_block(name, z0, z1):
     mid, length = (z0 + z1) / 2, z1 - z0
     return [
         collider([0, (kit.FLOOR) / 2, mid], [2 * kit.HALF_W, -kit.FLOOR, length], "Building_" + name),
-        collider([0, -0.75, (z0 + 1 + z1) / 2], [2 * kit.HALF_W, 0.5, length - 1], "Building_" + name + "_Catch"),
+        collider([0, -0.75, mid], [2 * kit.HALF_W, 0.5, length - 2], "Building_" + name + "_Catch"),
         collider([half, (kit.SIDE_WALL_H + kit.FLOOR) / 2, mid],
                  [kit.SIDE_WALL_T, kit.SIDE_WALL_H - kit.FLOOR, length], "Building_" + name + "_SideWall_L"),
         collider([-half, (kit.SIDE_WALL_H + kit.FLOOR) / 2, mid],

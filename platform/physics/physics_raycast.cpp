@@ -54,20 +54,25 @@ int worldAxis(const Vec3& d) {
   return -1;
 }
 
-// A ray along a world axis, walked through Bullet's broadphase trees nearest node first. A
-// node's bounds (widened by the pad) are entered where the ray reaches their near side along
-// the axis, provided the ray's other two coordinates lie within them; a node entered beyond the
-// nearest hit found so far cannot hold a nearer one and is left unopened. The candidates are the
-// same as a full ray test's, so the nearest hit, ties included, is the same too.
+// A ray along world axis `Axis` (towards -Axis when `Negative`), walked through Bullet's
+// broadphase trees nearest node first. A node's bounds (widened by the pad) are entered where
+// the ray reaches their near side along the axis, provided the ray's other two coordinates lie
+// within them; a node entered beyond the nearest hit found so far cannot hold a nearer one and is
+// left unopened. The candidates are the same as a full ray test's, so the nearest hit, ties
+// included, is the same too.
+template <int Axis, bool Negative>
 class AxisWalk {
  public:
-  AxisWalk(std::vector<PhysicsWorld::Impl::RayNode>& stack, int axis, bool negative,
-           const Vec3& origin)
-      : stack_(stack), axis_(axis), negative_(negative) {
+  using Waiting = PhysicsWorld::Impl::RayNode;
+
+  AxisWalk(std::vector<Waiting>& stack, const Vec3& origin) : stack_(stack) {
     const float o[3] = {origin.x, origin.y, origin.z};
-    along_ = o[axis];
-    across_[0] = o[(axis + 1) % 3];
-    across_[1] = o[(axis + 2) % 3];
+    alongLow_ = o[Axis] - kBoundsPad;
+    alongHigh_ = o[Axis] + kBoundsPad;
+    acrossLowA_ = o[kA] - kBoundsPad;
+    acrossHighA_ = o[kA] + kBoundsPad;
+    acrossLowB_ = o[kB] - kBoundsPad;
+    acrossHighB_ = o[kB] + kBoundsPad;
   }
 
   void run(const btDbvt& fixed, const btDbvt& moving, ClosestBox& query) {
@@ -78,9 +83,10 @@ class AxisWalk {
     const bool inMoving = moving.m_root && enters(*moving.m_root, reach, nearMoving);
     const btDbvtNode* node = nullptr;
     if (inFixed && inMoving) {
-      node = nearFixed <= nearMoving ? fixed.m_root : moving.m_root;
-      stack_.push_back(nearFixed <= nearMoving ? PhysicsWorld::Impl::RayNode{moving.m_root, nearMoving}
-                                               : PhysicsWorld::Impl::RayNode{fixed.m_root, nearFixed});
+      const bool fixedFirst = nearFixed <= nearMoving;
+      node = fixedFirst ? fixed.m_root : moving.m_root;
+      stack_.push_back(fixedFirst ? Waiting{moving.m_root, nearMoving}
+                                  : Waiting{fixed.m_root, nearFixed});
     } else if (inFixed) {
       node = fixed.m_root;
     } else if (inMoving) {
@@ -91,8 +97,8 @@ class AxisWalk {
     while (node) {
       const btDbvtNode* next = nullptr;
       if (node->isleaf()) {
-        if (query.process(static_cast<const btBroadphaseProxy*>(node->data)))
-          reach = static_cast<float>(reachFor(query.limit));
+        query.process(static_cast<const btBroadphaseProxy*>(node->data));
+        reach = static_cast<float>(reachFor(query.limit));
       } else {
         const btDbvtNode* a = node->childs[0];
         const btDbvtNode* b = node->childs[1];
@@ -113,7 +119,7 @@ class AxisWalk {
         }
       }
       while (!next && !stack_.empty()) {
-        const PhysicsWorld::Impl::RayNode waiting = stack_.back();
+        const Waiting waiting = stack_.back();
         stack_.pop_back();
         if (waiting.enter <= reach) next = waiting.node;
       }
@@ -122,26 +128,36 @@ class AxisWalk {
   }
 
  private:
-  // Whether the ray meets the node's widened bounds within `reach`; `near` is where it enters.
+  static constexpr int kA = (Axis + 1) % 3, kB = (Axis + 2) % 3;
+
+  // Whether the ray, widened by the pad, meets the node's bounds within `reach`; `near` is where
+  // it enters them. One test of bounds against bounds: the ray is a thin box along its axis.
+  // The tests are combined without branches, which the walk would mispredict half the time.
   bool enters(const btDbvtNode& node, float reach, float& near) const {
-    const btVector3& lo = node.volume.Mins();
-    const btVector3& hi = node.volume.Maxs();
-    const int a = (axis_ + 1) % 3, b = (axis_ + 2) % 3;
-    if (across_[0] < lo[a] - kBoundsPad || across_[0] > hi[a] + kBoundsPad) return false;
-    if (across_[1] < lo[b] - kBoundsPad || across_[1] > hi[b] + kBoundsPad) return false;
-    const float toLow = lo[axis_] - kBoundsPad - along_, toHigh = hi[axis_] + kBoundsPad - along_;
-    const float enter = negative_ ? -toHigh : toLow, exit = negative_ ? -toLow : toHigh;
-    if (exit < 0) return false;
+    const float* lo = node.volume.Mins().m_floats;
+    const float* hi = node.volume.Maxs().m_floats;
+    // Along the axis: where the ray enters the bounds and where it leaves them.
+    const float enter = Negative ? alongLow_ - hi[Axis] : lo[Axis] - alongHigh_;
+    const float exit = Negative ? alongHigh_ - lo[Axis] : hi[Axis] - alongLow_;
     near = enter > 0 ? enter : 0;
-    return near <= reach;
+    return (lo[kA] <= acrossHighA_) & (hi[kA] >= acrossLowA_) & (lo[kB] <= acrossHighB_) &
+           (hi[kB] >= acrossLowB_) & (exit >= 0) & (enter <= reach);
   }
 
-  std::vector<PhysicsWorld::Impl::RayNode>& stack_;
-  int axis_;
-  bool negative_;
-  float along_;      // the origin's coordinate on the ray's axis
-  float across_[2];  // and on the two other axes, in cyclic order
+  std::vector<Waiting>& stack_;
+  // The origin's coordinates widened by the pad: on the ray's axis and on the two others.
+  float alongLow_, alongHigh_;
+  float acrossLowA_, acrossHighA_;
+  float acrossLowB_, acrossHighB_;
 };
+
+template <int Axis, bool Negative>
+void walkAlong(std::vector<PhysicsWorld::Impl::RayNode>& stack, const Vec3& origin,
+               const btDbvtBroadphase& broadphase, ClosestBox& query) {
+  AxisWalk<Axis, Negative>(stack, origin)
+      .run(broadphase.m_sets[btDbvtBroadphase::FIXED_SET],
+           broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], query);
+}
 
 }  // namespace
 
@@ -169,9 +185,13 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
   // The game's rays run along world axes: those walk the trees nearest first and stop at the
   // first hit. Any other direction searches its whole length.
   if (const int axis = worldAxis(direction); axis >= 0) {
-    AxisWalk walk(rayStack, axis, query.direction[axis] < 0, origin);
-    walk.run(broadphase->m_sets[btDbvtBroadphase::FIXED_SET],
-             broadphase->m_sets[btDbvtBroadphase::DYNAMIC_SET], query);
+    const bool negative = query.direction[axis] < 0;
+    using Walk = void (*)(std::vector<RayNode>&, const Vec3&, const btDbvtBroadphase&,
+                          ClosestBox&);
+    static constexpr Walk kWalks[3][2] = {{walkAlong<0, false>, walkAlong<0, true>},
+                                          {walkAlong<1, false>, walkAlong<1, true>},
+                                          {walkAlong<2, false>, walkAlong<2, true>}};
+    kWalks[axis][negative](rayStack, origin, *broadphase, query);
   } else {
     const btVector3 unit(static_cast<float>(query.direction[0]),
                          static_cast<float>(query.direction[1]),

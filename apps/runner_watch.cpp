@@ -1,0 +1,69 @@
+#include "apps/runner_watch.h"
+
+#include "platform/core/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "runner/course_vocabulary.h"
+#include "runner/player.h"
+#include "runner/runner_body.h"
+
+namespace app {
+
+using platform::SceneObject;
+using platform::Vec3;
+
+RunnerWatch::Watched& RunnerWatch::entryFor(runner::RunnerBody& runner, double now) {
+  SceneObject& object = runner.object();
+  for (Watched& w : watched_)
+    if (w.object && w.identity == &object) return w;
+  Vec3 p = object.position();
+  watched_.push_back(Watched{platform::Ref<SceneObject>(&object), &object, p, now, p.z, now});
+  return watched_.back();
+}
+
+bool RunnerWatch::respawned(platform::Engine& engine, runner::RunnerBody& runner,
+                            const Watched& w, double now) const {
+  const Vec3 p = runner.object().position();
+  const float speed = runner._rigidbody ? runner._rigidbody->velocity().length() : 0;
+  const float moved = platform::distance(p, w.last);
+  // Physics moves a runner by at most its speed over the time between the two frames.
+  const float carried = speed * static_cast<float>(now - w.lastTime);
+  if (moved <= carried + kTeleport) return false;
+  // The respawn put it on the point at the start of a step; the step may have carried it on.
+  const float reach = kLandingReach + speed * engine.time().fixedDeltaTime();
+  auto near = [&](const SceneObject& point) { return platform::distance(p, point.position()) <= reach; };
+  if (dynamic_cast<Player*>(&runner)) {
+    for (SceneObject* tagged : engine.findWithTag(runner::kRespawnTag))
+      for (const auto& point : tagged->children())
+        if (near(*point)) return true;
+    return false;
+  }
+  if (SceneObject* spawns = engine.find(runner::kRivalSpawns))
+    for (const auto& point : spawns->children())
+      if (near(*point)) return true;
+  return false;
+}
+
+void RunnerWatch::observe(platform::Engine& engine) {
+  const double now = engine.time().time();
+  engine.findObjectsOfType(scratch_);
+  for (runner::RunnerBody* runner : scratch_) {
+    if (!runner->enabled() || runner->removalPending()) continue;
+    Watched& w = entryFor(*runner, now);
+    const Vec3 p = runner->object().position();
+    if (now > w.lastTime && respawned(engine, *runner, w, now)) {
+      ++falls_;
+      w.anchorZ = p.z;
+      w.anchorTime = now;
+    } else if (p.z >= w.anchorZ + kStuckGain) {
+      w.anchorZ = p.z;
+      w.anchorTime = now;
+    } else if (!w.stuck && now - w.anchorTime >= kStuckSeconds) {
+      w.stuck = true;
+      stuck_.push_back(runner->object().path());
+    }
+    w.last = p;
+    w.lastTime = now;
+  }
+}
+
+}  // namespace app
