@@ -24,9 +24,9 @@ std::string oneLine(std::string text) {
 }
 
 std::string seedReason(const std::string& v) {
-  return parseUnsigned(v) ? std::string()
-                          : "expected a whole number from 0 to 18446744073709551615, got \"" + v +
-                                "\"";
+  return parseUnsigned(v)
+             ? std::string()
+             : "expected a whole number from 0 to 18446744073709551615, got \"" + v + "\"";
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   std::string dataDir, seedText, adsText, script;
   CLI::App cli{"Rooftop Race: runners race over the rooftops to the finish line.", "rooftop"};
   cli.add_flag("--headless", options.headless,
-               "Play without a window: start the race and print a summary")
+               "Play without a window: race the saved stage, print the standings and a summary")
       ->disable_flag_override();
   cli.add_option("--data-dir", dataDir,
                  "Folder of the saved progress (prefs.sqlite) and analytics.jsonl; default "
@@ -98,8 +98,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   simulate->add_option("--seed", simulateSeedText, "Seed of the races, for tables that repeat")
       ->type_name("N")
       ->check(check(seedReason));
-  CLI::App* checkContent = cli.add_subcommand(
-      "check-content", "Check every scene and template under the assets folder");
+  CLI::App* checkContent =
+      cli.add_subcommand("check-content", "Check every scene and template under the assets folder");
   cli.require_subcommand(0, 1);
 
   try {

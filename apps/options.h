@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "platform/services/local_ad_service.h"

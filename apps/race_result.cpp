@@ -16,7 +16,8 @@ std::string secondsText(double s) {
 
 std::string RaceResult::summary() const {
   const std::string head = "stage " + std::to_string(stage) + ": ";
-  const std::string where = "place " + place + ", progress " + std::to_string(progressPercent) + "%";
+  const std::string where =
+      "place " + place + ", progress " + std::to_string(progressPercent) + "%";
   switch (outcome) {
     case Outcome::Win:
       return head + "WIN, place " + place + ", " + secondsText(seconds);

@@ -20,8 +20,8 @@ RunnerWatch::Watched& RunnerWatch::entryFor(runner::RunnerBody& runner, double n
   return watched_.back();
 }
 
-bool RunnerWatch::respawned(platform::Engine& engine, runner::RunnerBody& runner,
-                            const Watched& w, double now) const {
+bool RunnerWatch::respawned(platform::Engine& engine, runner::RunnerBody& runner, const Watched& w,
+                            double now) const {
   const Vec3 p = runner.object().position();
   const float speed = runner._rigidbody ? runner._rigidbody->velocity().length() : 0;
   const float moved = platform::distance(p, w.last);
@@ -30,7 +30,9 @@ bool RunnerWatch::respawned(platform::Engine& engine, runner::RunnerBody& runner
   if (moved <= carried + kTeleport) return false;
   // The respawn put it on the point at the start of a step; the step may have carried it on.
   const float reach = kLandingReach + speed * engine.time().fixedDeltaTime();
-  auto near = [&](const SceneObject& point) { return platform::distance(p, point.position()) <= reach; };
+  auto near = [&](const SceneObject& point) {
+    return platform::distance(p, point.position()) <= reach;
+  };
   if (dynamic_cast<Player*>(&runner)) {
     for (SceneObject* tagged : engine.findWithTag(runner::kRespawnTag))
       for (const auto& point : tagged->children())

@@ -26,10 +26,10 @@ namespace app {
 
 class RunnerWatch {
  public:
-  static constexpr float kTeleport = 2;        // world units
-  static constexpr float kLandingReach = 1;    // world units from the respawn point, plus a step
-  static constexpr float kStuckGain = 0.5f;    // world units along z
-  static constexpr double kStuckSeconds = 5;   // game time
+  static constexpr float kTeleport = 2;       // world units
+  static constexpr float kLandingReach = 1;   // world units from the respawn point, plus a step
+  static constexpr float kStuckGain = 0.5f;   // world units along z
+  static constexpr double kStuckSeconds = 5;  // game time
 
   // After each frame while the race runs. Runners are those whose runner component is enabled
   // on an active object; a rival that crossed the finish line has none and is no longer seen.

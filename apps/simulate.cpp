@@ -60,11 +60,10 @@ int Simulate::run(std::ostream& out, std::ostream& err) {
   using Clock = std::chrono::steady_clock;
   const SimulateOptions& o = options_;
   out << "simulate: "
-      << (o.firstStage == o.lastStage ? "stage " + std::to_string(o.firstStage)
-                                      : "stages " + std::to_string(o.firstStage) + "-" +
-                                            std::to_string(o.lastStage))
-      << ", " << o.races
-      << (o.races == 1 ? " race" : " races") << " each, seed " << seed_ << '\n'
+      << (o.firstStage == o.lastStage
+              ? "stage " + std::to_string(o.firstStage)
+              : "stages " + std::to_string(o.firstStage) + "-" + std::to_string(o.lastStage))
+      << ", " << o.races << (o.races == 1 ? " race" : " races") << " each, seed " << seed_ << '\n'
       << StageStats::header() << '\n'
       << std::flush;
   const auto began = Clock::now();

@@ -18,10 +18,10 @@ class StageStats {
   int finished() const { return finished_; }
   int unfinished() const { return races_ - finished_; }
   int stuckRaces() const { return stuckRaces_; }
-  double winRate() const;        // 0 to 1, over every race
-  double meanPlace() const;      // over every race; an unfinished race counts its last place
-  double meanSeconds() const;    // over the finished races; 0 when none finished
-  double worstSeconds() const;   // the longest finished race; 0 when none finished
+  double winRate() const;       // 0 to 1, over every race
+  double meanPlace() const;     // over every race; an unfinished race counts its last place
+  double meanSeconds() const;   // over the finished races; 0 when none finished
+  double worstSeconds() const;  // the longest finished race; 0 when none finished
   double fallsPerRace() const;
 
   // The column heads, and this stage's row under them.

@@ -40,6 +40,7 @@ BoxCollider::State& PhysicsWorld::Impl::colliderState(BoxCollider& c) {
   auto s = std::make_unique<BoxCollider::State>();
   s->world = this;
   s->component = &c;
+  s->object = &c.object();
   s->id = nextColliderId++;
   s->slot = colliders.size();
   c.state_ = s.get();
@@ -171,6 +172,7 @@ void PhysicsWorld::Impl::joinBody(RigidBody::State& b, BoxCollider::State* shape
   // With no shape the body only moves: the filter gives it no pairs and rays skip it.
   dynamics->addRigidBody(b.body.get());
   b.inWorld = true;
+  ridersStale = true;
 }
 
 void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
@@ -193,6 +195,7 @@ void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
   s.role = ColliderRole::Static;
   s.inWorld = &o;
   s.owner = ownerOf(s.component->object());
+  s.ridesBody = ridesBody(s.component->object());
   addFixedObject(o);
   treeRebuildIn = kTreeRebuildDelay;
   // Fixed objects sleep: Bullet then leaves their bounds alone until we move them.

@@ -35,23 +35,27 @@ enum class ColliderRole {
 };
 
 struct BoxCollider::State {
-  PhysicsWorld::Impl* world = nullptr;
+  // What the once-a-frame check of a fixed collider reads, together at the front.
   BoxCollider* component = nullptr;
+  SceneObject* object = nullptr;  // the component's object
+  ColliderRole role = ColliderRole::None;
+  // Values last copied from the component and its object.
+  bool trigger = false;
+  bool ridesBody = false;  // Static: its object is, or is below, a body's object that moves
+  int layer = 0;
+  unsigned long stamp = 0;
+  Vec3 size, center;
+
+  PhysicsWorld::Impl* world = nullptr;
   uint32_t id = 0;             // creation order; pairs are keyed by it
   size_t slot = 0;             // index in Impl::colliders
   bool participating = false;  // enabled and on an object active in the hierarchy
-  ColliderRole role = ColliderRole::None;
   RigidBody::State* body = nullptr;      // the body this collider shapes (Dynamic, Kinematic)
   btCollisionObject* inWorld = nullptr;  // what stands for it in the Bullet world
   std::unique_ptr<btBoxShape> shape;
   std::unique_ptr<btCollisionObject> fixed;  // its own object in the Static role
-
-  // Values last copied from the component and its object.
-  int layer = 0;
-  bool trigger = false;
   const SceneObject* owner = nullptr;  // the body's object it moves with, or its own object
-  unsigned long stamp = 0;
-  Vec3 size, center, scale;
+  Vec3 scale;
   Vec3 halfExtents;
   Vec3 offset;      // centre of the box from the object's origin, in the object's rotated frame
   OrientedBox box;  // what rays test, in double precision
@@ -99,6 +103,10 @@ struct PhysicsWorld::Impl {
   // every step and query.
   long syncedFrame = -1;
   unsigned long queryStamp = 0;  // SceneObject::latestStamp() when bodies were last checked
+  // SceneObject::latestStamp() up to which every placement is known to the world: the bodies'
+  // own write-backs after a sync keep it up to date.
+  unsigned long placementsSeen = 0;
+  bool ridersStale = true;  // a body joined: fixed colliders must find out again what they ride
   bool syncValid = false;
 
   ContactTracker contacts;
@@ -131,7 +139,10 @@ struct PhysicsWorld::Impl {
   // --- Keeping Bullet in step with the scene (physics_sync.cpp) -------------------------------
   void syncAll();
   void syncForQuery();  // before every step and query: everything once a frame, else bodies
-  void syncCollider(BoxCollider::State& s);
+  // `placementKnown`: its object is known not to have been placed since the last sync.
+  void syncCollider(BoxCollider::State& s, bool placementKnown);
+  // Whether `object` or one of its ancestors carries a dynamic body in the world.
+  bool ridesBody(const SceneObject& object) const;
   void syncBodyFields(RigidBody::State& b);
   void placeBody(RigidBody::State& b);  // the Bullet body where its object stands
   void refreshPairs(btCollisionObject& object);

@@ -52,7 +52,7 @@ void PhysicsWorld::Impl::syncForQuery() {
     RigidBody::State& b = *bodies[i];
     if (b.inWorld && b.component->object().transformStamp() != b.stamp) {
       if (b.shape)
-        syncCollider(*b.shape);
+        syncCollider(*b.shape, false);
       else
         placeBody(b);
     }
@@ -70,14 +70,40 @@ void PhysicsWorld::Impl::syncAll() {
     syncBodyFields(b);
     if (!b.inWorld) continue;  // rebound out of the world
     if (b.shape)
-      syncCollider(*b.shape);
+      syncCollider(*b.shape, false);
     else if (b.component->object().transformStamp() != b.stamp)
       placeBody(b);
   }
-  for (size_t i = 0; i < colliders.size(); ++i)
-    if (colliders[i]->role == ColliderRole::Static) syncCollider(*colliders[i]);
+  if (ridersStale) {
+    for (auto& s : colliders)
+      if (s->role == ColliderRole::Static) s->ridesBody = ridesBody(s->component->object());
+    ridersStale = false;
+  }
+  // When nothing was placed since the last sync but the bodies by their write-backs, a fixed
+  // collider that rides no body stands where it stood: its placement need not be read (that
+  // walks the object's ancestors, for each of the hundreds of boxes of a course).
+  const bool onlyBodiesMoved = syncValid && placementsSeen == SceneObject::latestStamp();
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    BoxCollider::State& s = *colliders[i];
+    if (s.role != ColliderRole::Static) continue;
+    const bool placementKnown = onlyBodiesMoved && !s.ridesBody;
+    const BoxCollider& c = *s.component;
+    // The common case, unchanged, without a call.
+    if (placementKnown && c.isTrigger == s.trigger && s.object->layer() == s.layer &&
+        c.size == s.size && c.center == s.center)
+      continue;
+    syncCollider(s, placementKnown);
+  }
   syncValid = true;
   syncedFrame = engine.time().frameCount();
+  placementsSeen = SceneObject::latestStamp();
+}
+
+bool PhysicsWorld::Impl::ridesBody(const SceneObject& object) const {
+  for (const SceneObject* at = &object; at; at = at->parent())
+    for (const auto& b : bodies)
+      if (b->inWorld && !b->kinematic && &b->component->object() == at) return true;
+  return false;
 }
 
 void PhysicsWorld::Impl::syncBodyFields(RigidBody::State& b) {
@@ -89,7 +115,7 @@ void PhysicsWorld::Impl::syncBodyFields(RigidBody::State& b) {
   if (rb.mass != b.mass || rb.freezeRotation != b.freezeRotation) configureBody(b);
 }
 
-void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s) {
+void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s, bool placementKnown) {
   const BoxCollider& c = *s.component;
   SceneObject& o = c.object();
   if (c.isTrigger != s.trigger) {
@@ -100,7 +126,7 @@ void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s) {
     s.layer = o.layer();
     refreshPairs(*s.inWorld);
   }
-  const unsigned long stamp = o.transformStamp();
+  const unsigned long stamp = placementKnown ? s.stamp : o.transformStamp();
   if (stamp == s.stamp && c.size == s.size && c.center == s.center) return;
   if (c.size != s.size || o.lossyScale() != s.scale) {
     rebind(o);  // a new Bullet shape, made while the object is out of the world
@@ -119,6 +145,7 @@ void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s) {
       dynamics->updateSingleAabb(s.inWorld);
       if (s.body) s.body->stamp = stamp;
       if (s.role == ColliderRole::Static) {
+        s.ridesBody = ridesBody(o);  // it may have been moved to another parent
         const SceneObject* owner = ownerOf(o);
         if (owner != s.owner) {
           s.owner = owner;

@@ -231,8 +231,13 @@ void PhysicsWorld::Impl::step(float seconds) {
   dynamics->stepSimulation(seconds, 0, seconds);
   if (treeRebuildIn > 0 && --treeRebuildIn == 0)
     broadphase->m_sets[1].optimizeTopDown(kTopDownLeaves);
+  // The write-backs are the only placements since the last sync or query if the stamps have
+  // not moved: then the world still knows every placement afterwards.
+  const unsigned long before = SceneObject::latestStamp();
   for (auto& b : bodies)
     if (b->inWorld && !b->kinematic) writeBack(*b);
+  if (placementsSeen == before) placementsSeen = SceneObject::latestStamp();
+  if (queryStamp == before) queryStamp = SceneObject::latestStamp();
   collectTouching();
   deliverReports();
 }

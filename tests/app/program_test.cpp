@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "app_test_support.h"
 
@@ -84,16 +85,17 @@ TEST(Program, ScriptFileAndAFailingCommand) {
   EXPECT_NE(run.err.find("script line 2"), std::string::npos) << run.err;
 }
 
-TEST(Program, HeadlessPlayWithoutScriptEndsWithOneSummaryLine) {
+TEST(Program, HeadlessPlayWithoutScriptRacesTheFirstStageToOneSummaryLine) {
   TempFolder home;
   ProgramRun run = runBinary({"--headless", "--seed", "5"}, "", home.path());
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::string> lines = run.outLines();
-  ASSERT_FALSE(lines.empty());
-  const std::string& summary = lines.back();
-  EXPECT_NE(summary.find("\"Main\""), std::string::npos) << summary;
-  EXPECT_NE(summary.find("10.00 s of game time"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("seed 5"), std::string::npos) << summary;
+  ASSERT_GE(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines.front(), "stage 1, seed 5");
+  EXPECT_TRUE(
+      std::regex_match(lines.back(), std::regex(R"(stage 1: WIN, place 1 ST, \d+\.\d\d s)")))
+      << lines.back();
+  EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
 TEST(Program, DefaultDataFolderFallsBackToHome) {
