@@ -85,7 +85,7 @@ bool RaceRun::advance() {
                                                                   : RaceResult::Outcome::Loss;
   } else if (engine_.quitRequested()) {
     result_.outcome = RaceResult::Outcome::Quit;
-  } else if (result_.seconds >= limit_ ||
+  } else if (result_.seconds + 1e-6 >= limit_ ||
              engine_.time().unscaledTime() - startUnscaled_ >= limit_ + 1e-9) {
     timedOut_ = true;
   }
