@@ -62,6 +62,80 @@ struct Dispatcher : btCollisionDispatcher {
   }
 };
 
+// A body that does not turn and stands square to the world axes: what Bullet's integration
+// (a quaternion round trip and trigonometry for each of its three passes a step) gives for it is
+// exactly its position moved by velocity x step, with the rotation unchanged. The runners, whose
+// rotation is frozen, are such bodies.
+bool movesOnly(const btRigidBody& body) {
+  const btVector3& spin = body.getAngularVelocity();
+  if (spin.x() != 0 || spin.y() != 0 || spin.z() != 0) return false;
+  const btMatrix3x3& m = body.getWorldTransform().getBasis();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (m[r][c] != (r == c ? 1 : 0)) return false;
+  return true;
+}
+
+void predictTransform(btRigidBody& body, btScalar seconds, btTransform& predicted) {
+  if (movesOnly(body)) {
+    const btTransform& now = body.getWorldTransform();
+    predicted.setBasis(now.getBasis());
+    predicted.setOrigin(now.getOrigin() + body.getLinearVelocity() * seconds);
+  } else {
+    body.predictIntegratedTransform(seconds, predicted);
+  }
+}
+
+// Bullet's world with the integration passes done as Bullet does them, through predictTransform
+// above. The world's bodies have no damping (drag is applied with the pushes) and no continuous
+// collision detection; a body with either falls back to Bullet's own passes.
+class World : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  bool plain() const {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      const btRigidBody& b = *m_nonStaticRigidBodies[i];
+      if (b.getLinearDamping() != 0 || b.getAngularDamping() != 0 ||
+          b.getCcdSquareMotionThreshold() != 0)
+        return false;
+    }
+    return true;
+  }
+
+  void predictUnconstraintMotion(btScalar seconds) override {
+    if (!plain()) return btDiscreteDynamicsWorld::predictUnconstraintMotion(seconds);
+    // Damping of 0 would scale the velocities by exactly 1.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& b = *m_nonStaticRigidBodies[i];
+      if (!b.isStaticOrKinematicObject())
+        predictTransform(b, seconds, b.getInterpolationWorldTransform());
+    }
+  }
+
+  void createPredictiveContacts(btScalar seconds) override {
+    if (!plain()) return btDiscreteDynamicsWorld::createPredictiveContacts(seconds);
+    // Without continuous collision detection the predicted motion is never used.
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      m_nonStaticRigidBodies[i]->setHitFraction(1);
+  }
+
+  void integrateTransforms(btScalar seconds) override {
+    if (!plain() || m_applySpeculativeContactRestitution)
+      return btDiscreteDynamicsWorld::integrateTransforms(seconds);
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& b = *m_nonStaticRigidBodies[i];
+      b.setHitFraction(1);
+      if (!b.isActive() || b.isStaticOrKinematicObject()) continue;
+      predictTransform(b, seconds, predicted);
+      b.proceedToTransform(predicted);
+    }
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl::Bullet {
@@ -73,7 +147,7 @@ struct PhysicsWorld::Impl::Bullet {
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  World world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape empty;
   PairFilter filter;
 
