@@ -137,6 +137,7 @@ void PhysicsWorld::Impl::rebind(SceneObject& object) {
 }
 
 void PhysicsWorld::Impl::leaveWorld(BoxCollider::State& s) {
+  if (s.role == ColliderRole::Static) fixedListStale = true;
   if (s.role == ColliderRole::Static && s.inWorld) dynamics->removeCollisionObject(s.inWorld);
   if (s.body) leaveWorld(*s.body);
   s.role = ColliderRole::None;
@@ -194,6 +195,7 @@ void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
   o.setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(c.x, c.y, c.z)));
   s.role = ColliderRole::Static;
   s.inWorld = &o;
+  fixedListStale = true;
   s.owner = ownerOf(s.component->object());
   s.ridesBody = ridesBody(s.component->object());
   addFixedObject(o);

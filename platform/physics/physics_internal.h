@@ -107,6 +107,14 @@ struct PhysicsWorld::Impl {
   // own write-backs after a sync keep it up to date.
   unsigned long placementsSeen = 0;
   bool ridersStale = true;  // a body joined: fixed colliders must find out again what they ride
+  // The colliders in the Static role, rebuilt at the next sync after any joined or left.
+  struct FixedEntry {
+    BoxCollider::State* state;
+    const BoxCollider* component;
+    const SceneObject* object;
+  };
+  std::vector<FixedEntry> fixedList;
+  bool fixedListStale = true;
   bool syncValid = false;
 
   ContactTracker contacts;

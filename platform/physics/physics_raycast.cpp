@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <utility>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/physics/physics_internal.h"
 
@@ -54,33 +57,62 @@ int worldAxis(const Vec3& d) {
   return -1;
 }
 
+// The thin box a ray along a world axis sweeps, widened by the pad, against the bounds of
+// broadphase nodes: one test of bounds against bounds, four lanes at once where SSE is at hand
+// (the fourth lane is left out).
+class RayBox {
+ public:
+  explicit RayBox(const Vec3& origin) {
+    const float o[3] = {origin.x, origin.y, origin.z};
+    for (int i = 0; i < 3; ++i) {
+      low_[i] = o[i] - kBoundsPad;
+      high_[i] = o[i] + kBoundsPad;
+    }
+    low_[3] = high_[3] = 0;
+  }
+  float low(int axis) const { return low_[axis]; }
+  float high(int axis) const { return high_[axis]; }
+  void setLow(int axis, float v) { low_[axis] = v; }
+  void setHigh(int axis, float v) { high_[axis] = v; }
+
+  bool overlaps(const btDbvtAabbMm& bounds) const {
+    const float* lo = bounds.Mins().m_floats;
+    const float* hi = bounds.Maxs().m_floats;
+#if defined(__SSE__)
+    const __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(lo), _mm_load_ps(high_)),
+                                 _mm_cmpge_ps(_mm_loadu_ps(hi), _mm_load_ps(low_)));
+    return (_mm_movemask_ps(in) & 7) == 7;
+#else
+    return lo[0] <= high_[0] && hi[0] >= low_[0] && lo[1] <= high_[1] && hi[1] >= low_[1] &&
+           lo[2] <= high_[2] && hi[2] >= low_[2];
+#endif
+  }
+
+ private:
+  alignas(16) float low_[4];
+  alignas(16) float high_[4];
+};
+
 // A ray along world axis `Axis` (towards -Axis when `Negative`), walked through Bullet's
-// broadphase trees nearest node first. A node's bounds (widened by the pad) are entered where
-// the ray reaches their near side along the axis, provided the ray's other two coordinates lie
-// within them; a node entered beyond the nearest hit found so far cannot hold a nearer one and is
-// left unopened. The candidates are the same as a full ray test's, so the nearest hit, ties
-// included, is the same too.
+// broadphase trees nearest node first: a node is entered when its bounds meet the ray's thin box
+// up to the nearest hit found so far (the reach), at the distance where the ray reaches their
+// near side. A node entered beyond the reach cannot hold a nearer hit and is left unopened. The
+// candidates are those of a full ray test that could still win, so the nearest hit, ties
+// included, is the same.
 template <int Axis, bool Negative>
 class AxisWalk {
  public:
   using Waiting = PhysicsWorld::Impl::RayNode;
 
-  AxisWalk(std::vector<Waiting>& stack, const Vec3& origin) : stack_(stack) {
-    const float o[3] = {origin.x, origin.y, origin.z};
-    alongLow_ = o[Axis] - kBoundsPad;
-    alongHigh_ = o[Axis] + kBoundsPad;
-    acrossLowA_ = o[kA] - kBoundsPad;
-    acrossHighA_ = o[kA] + kBoundsPad;
-    acrossLowB_ = o[kB] - kBoundsPad;
-    acrossHighB_ = o[kB] + kBoundsPad;
-  }
+  AxisWalk(std::vector<Waiting>& stack, const Vec3& origin)
+      : stack_(stack), box_(origin), start_(Negative ? box_.low(Axis) : box_.high(Axis)) {}
 
   void run(const btDbvt& fixed, const btDbvt& moving, ClosestBox& query) {
     stack_.clear();
-    float reach = static_cast<float>(reachFor(query.limit));
+    float reach = setReach(query.limit);
     float nearFixed = 0, nearMoving = 0;
-    const bool inFixed = fixed.m_root && enters(*fixed.m_root, reach, nearFixed);
-    const bool inMoving = moving.m_root && enters(*moving.m_root, reach, nearMoving);
+    const bool inFixed = fixed.m_root && enters(*fixed.m_root, nearFixed);
+    const bool inMoving = moving.m_root && enters(*moving.m_root, nearMoving);
     const btDbvtNode* node = nullptr;
     if (inFixed && inMoving) {
       const bool fixedFirst = nearFixed <= nearMoving;
@@ -97,14 +129,15 @@ class AxisWalk {
     while (node) {
       const btDbvtNode* next = nullptr;
       if (node->isleaf()) {
+        const double before = query.limit;
         query.process(static_cast<const btBroadphaseProxy*>(node->data));
-        reach = static_cast<float>(reachFor(query.limit));
+        if (query.limit != before) reach = setReach(query.limit);
       } else {
         const btDbvtNode* a = node->childs[0];
         const btDbvtNode* b = node->childs[1];
         float nearA = 0, nearB = 0;
-        const bool inA = enters(*a, reach, nearA);
-        const bool inB = enters(*b, reach, nearB);
+        const bool inA = enters(*a, nearA);
+        const bool inB = enters(*b, nearB);
         if (inA && inB) {
           if (nearB < nearA) {
             std::swap(a, b);
@@ -128,27 +161,27 @@ class AxisWalk {
   }
 
  private:
-  static constexpr int kA = (Axis + 1) % 3, kB = (Axis + 2) % 3;
+  // Stretches the ray's box to `limit` (padded) along its axis; returns the padded reach.
+  float setReach(double limit) {
+    const float reach = static_cast<float>(reachFor(limit));
+    if (Negative)
+      box_.setLow(Axis, start_ - reach);
+    else
+      box_.setHigh(Axis, start_ + reach);
+    return reach;
+  }
 
-  // Whether the ray, widened by the pad, meets the node's bounds within `reach`; `near` is where
-  // it enters them. One test of bounds against bounds: the ray is a thin box along its axis.
-  // The tests are combined without branches, which the walk would mispredict half the time.
-  bool enters(const btDbvtNode& node, float reach, float& near) const {
-    const float* lo = node.volume.Mins().m_floats;
-    const float* hi = node.volume.Maxs().m_floats;
-    // Along the axis: where the ray enters the bounds and where it leaves them.
-    const float enter = Negative ? alongLow_ - hi[Axis] : lo[Axis] - alongHigh_;
-    const float exit = Negative ? alongHigh_ - lo[Axis] : hi[Axis] - alongLow_;
+  // Whether the ray's box meets the node's bounds; `near` is where the ray enters them.
+  bool enters(const btDbvtNode& node, float& near) const {
+    const float enter = Negative ? start_ - node.volume.Maxs().m_floats[Axis]
+                                 : node.volume.Mins().m_floats[Axis] - start_;
     near = enter > 0 ? enter : 0;
-    return (lo[kA] <= acrossHighA_) & (hi[kA] >= acrossLowA_) & (lo[kB] <= acrossHighB_) &
-           (hi[kB] >= acrossLowB_) & (exit >= 0) & (enter <= reach);
+    return box_.overlaps(node.volume);
   }
 
   std::vector<Waiting>& stack_;
-  // The origin's coordinates widened by the pad: on the ray's axis and on the two others.
-  float alongLow_, alongHigh_;
-  float acrossLowA_, acrossHighA_;
-  float acrossLowB_, acrossHighB_;
+  RayBox box_;
+  float start_;  // the origin's coordinate on the ray's axis, padded towards the ray
 };
 
 template <int Axis, bool Negative>
@@ -186,8 +219,7 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
   // first hit. Any other direction searches its whole length.
   if (const int axis = worldAxis(direction); axis >= 0) {
     const bool negative = query.direction[axis] < 0;
-    using Walk = void (*)(std::vector<RayNode>&, const Vec3&, const btDbvtBroadphase&,
-                          ClosestBox&);
+    using Walk = void (*)(std::vector<RayNode>&, const Vec3&, const btDbvtBroadphase&, ClosestBox&);
     static constexpr Walk kWalks[3][2] = {{walkAlong<0, false>, walkAlong<0, true>},
                                           {walkAlong<1, false>, walkAlong<1, true>},
                                           {walkAlong<2, false>, walkAlong<2, true>}};

@@ -83,14 +83,21 @@ void PhysicsWorld::Impl::syncAll() {
   // collider that rides no body stands where it stood: its placement need not be read (that
   // walks the object's ancestors, for each of the hundreds of boxes of a course).
   const bool onlyBodiesMoved = syncValid && placementsSeen == SceneObject::latestStamp();
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    BoxCollider::State& s = *colliders[i];
-    if (s.role != ColliderRole::Static) continue;
+  if (fixedListStale) {
+    fixedList.clear();
+    for (auto& c : colliders)
+      if (c->role == ColliderRole::Static) fixedList.push_back({c.get(), c->component, c->object});
+    fixedListStale = false;
+  }
+  // One pass over a packed list: the reads of the component and its object (each a cache
+  // line elsewhere) of several colliders are under way at once.
+  for (const FixedEntry& f : fixedList) {
+    BoxCollider::State& s = *f.state;
+    if (s.role != ColliderRole::Static) continue;  // rebound by an earlier entry of this pass
     const bool placementKnown = onlyBodiesMoved && !s.ridesBody;
-    const BoxCollider& c = *s.component;
     // The common case, unchanged, without a call.
-    if (placementKnown && c.isTrigger == s.trigger && s.object->layer() == s.layer &&
-        c.size == s.size && c.center == s.center)
+    if (placementKnown && f.component->isTrigger == s.trigger && f.object->layer() == s.layer &&
+        f.component->size == s.size && f.component->center == s.center)
       continue;
     syncCollider(s, placementKnown);
   }

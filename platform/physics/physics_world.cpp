@@ -216,6 +216,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e), bullet(std::make_unique<Bullet>
   // Fixed objects keep their bounds until syncCollider moves them.
   dynamics->setForceUpdateAllAabbs(false);
   colliders.reserve(512);
+  fixedList.reserve(512);
   bodies.reserve(64);
   rayStack.reserve(256);  // deeper than any tree of a course
 }
