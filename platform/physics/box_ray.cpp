@@ -31,6 +31,25 @@ OrientedBox OrientedBox::fromCollider(const Vec3& position, const Quat& rotation
                           {s * (x * z - w * y), s * (y * z + w * x), 1 - s * (x * x + y * y)}};
   for (int a = 0; a < 3; ++a)
     for (int r = 0; r < 3; ++r) box.axis[a][r] = snapped(m[r][a]);
+  // Aligned when every entry is exactly 0 or ±1, each box axis on one world axis and each world
+  // axis under one box axis.
+  int worldAxes = 0;
+  box.aligned = true;
+  for (int a = 0; a < 3; ++a) {
+    int units = 0;
+    for (int r = 0; r < 3; ++r) {
+      const double v = std::fabs(box.axis[a][r]);
+      if (v == 1) {
+        box.axisOf[r] = a;
+        worldAxes |= 1 << r;
+        ++units;
+      } else if (v != 0) {
+        box.aligned = false;
+      }
+    }
+    if (units != 1) box.aligned = false;
+  }
+  if (worldAxes != 7) box.aligned = false;
 
   const double sc[3] = {scale.x, scale.y, scale.z};
   const double sz[3] = {size.x, size.y, size.z};
@@ -86,6 +105,48 @@ BoxRayResult intersectBox(const OrientedBox& box, const double origin[3], const 
   result.kind = BoxRayResult::Kind::Hit;
   result.distance = enter;
   const double* ax = box.axis[enterAxis];
+  result.normal = {static_cast<float>(ax[0] * enterSign), static_cast<float>(ax[1] * enterSign),
+                   static_cast<float>(ax[2] * enterSign)};
+  return result;
+}
+
+BoxRayResult intersectAlignedBox(const OrientedBox& box, const double origin[3],
+                                 const double direction[3], int axis, double length) {
+  // intersectBox's arithmetic with the dot products worked out: with unit axes and a unit ray the
+  // products by 0 and ±1 are exact, so every value below is the one it computes.
+  BoxRayResult result;
+  bool inside = true;
+  double enter = 0, exit = 0, enterSign = 0;
+  for (int w = 0; w < 3; ++w) {
+    const int a = box.axisOf[w];
+    const double* ax = box.axis[a];
+    const double o = (origin[w] - box.center[w]) * ax[w];
+    const double h = box.half[a];
+    if (std::fabs(o) > h) inside = false;
+    if (w != axis) {
+      if (std::fabs(o) > h) return result;  // parallel to this slab and outside it
+      continue;
+    }
+    const double d = direction[w] * ax[w];
+    double near = (-h - o) / d, far = (h - o) / d;
+    double sign = -1;
+    if (near > far) {
+      std::swap(near, far);
+      sign = 1;
+    }
+    enter = near;
+    exit = far;
+    enterSign = sign;
+  }
+  (void)exit;
+  if (inside) {
+    result.kind = BoxRayResult::Kind::Inside;
+    return result;
+  }
+  if (enter < 0 || enter > length) return result;
+  result.kind = BoxRayResult::Kind::Hit;
+  result.distance = enter;
+  const double* ax = box.axis[box.axisOf[axis]];
   result.normal = {static_cast<float>(ax[0] * enterSign), static_cast<float>(ax[1] * enterSign),
                    static_cast<float>(ax[2] * enterSign)};
   return result;

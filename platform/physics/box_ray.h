@@ -10,6 +10,10 @@ struct OrientedBox {
   double center[3] = {0, 0, 0};
   double axis[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // the box's x, y and z in world space
   double half[3] = {0.5, 0.5, 0.5};
+  // Whether every axis of the box is a world axis, up to its sign (no rotation, or quarter
+  // turns); then `axisOf[w]` is the box axis that lies along world axis w.
+  bool aligned = true;
+  int axisOf[3] = {0, 1, 2};
 
   // The collider's box: `size` and `localCenter` in the object's space, scaled by its world
   // scale, placed at the object's world position and rotation.
@@ -28,5 +32,10 @@ struct BoxRayResult {
 // exactly `length` included. An origin inside the box or on its surface reports Inside.
 BoxRayResult intersectBox(const OrientedBox& box, const double origin[3], const double direction[3],
                           double length);
+
+// The same test, with the same result to the last bit, for an aligned box and a ray along world
+// axis `axis` (`direction` is then ±1 on that axis and 0 on the others): the rotations drop out.
+BoxRayResult intersectAlignedBox(const OrientedBox& box, const double origin[3],
+                                 const double direction[3], int axis, double length);
 
 }  // namespace platform

@@ -27,6 +27,7 @@ struct ClosestBox : btBroadphaseRayCallback {
   double origin[3];
   double direction[3];
   double limit;
+  int axis = -1;  // the world axis the ray runs along, or -1
   bool hitTriggers;
   const BoxCollider::State* best = nullptr;
   BoxRayResult result;
@@ -35,7 +36,9 @@ struct ClosestBox : btBroadphaseRayCallback {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     auto* s = static_cast<const BoxCollider::State*>(object->getUserPointer());
     if (!s || (s->trigger && !hitTriggers)) return true;
-    const BoxRayResult r = intersectBox(s->box, origin, direction, limit);
+    const BoxRayResult r = axis >= 0 && s->box.aligned
+                               ? intersectAlignedBox(s->box, origin, direction, axis, limit)
+                               : intersectBox(s->box, origin, direction, limit);
     if (r.kind != BoxRayResult::Kind::Hit) return true;
     // Equal distances go to the collider made first, whatever order the tree yields.
     if (best &&
@@ -218,6 +221,7 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
   // The game's rays run along world axes: those walk the trees nearest first and stop at the
   // first hit. Any other direction searches its whole length.
   if (const int axis = worldAxis(direction); axis >= 0) {
+    query.axis = axis;
     const bool negative = query.direction[axis] < 0;
     using Walk = void (*)(std::vector<RayNode>&, const Vec3&, const btDbvtBroadphase&, ClosestBox&);
     static constexpr Walk kWalks[3][2] = {{walkAlong<0, false>, walkAlong<0, true>},
