@@ -202,25 +202,31 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
   if (!(length > 0) || !std::isfinite(length)) return false;
   if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
     return false;
-  const double dx = direction.x, dy = direction.y, dz = direction.z;
-  const double norm = std::sqrt(dx * dx + dy * dy + dz * dz);
-  if (!(norm > 0) || !std::isfinite(norm)) return false;
+  const double d[3] = {direction.x, direction.y, direction.z};
+  ClosestBox query;
+  const int axis = worldAxis(direction);
+  if (axis >= 0) {
+    // The unit direction of an axis ray is exactly ±1 on its axis (and the zeros keep their
+    // signs, as a division by the length would leave them).
+    if (!std::isfinite(d[axis])) return false;
+    for (int i = 0; i < 3; ++i) query.direction[i] = i == axis ? (d[i] > 0 ? 1 : -1) : d[i];
+  } else {
+    const double norm = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(norm > 0) || !std::isfinite(norm)) return false;
+    for (int i = 0; i < 3; ++i) query.direction[i] = d[i] / norm;
+  }
 
   syncForQuery();
 
-  ClosestBox query;
   query.origin[0] = origin.x;
   query.origin[1] = origin.y;
   query.origin[2] = origin.z;
-  query.direction[0] = dx / norm;
-  query.direction[1] = dy / norm;
-  query.direction[2] = dz / norm;
   query.hitTriggers = raysHitTriggers;
   query.limit = length;
 
   // The game's rays run along world axes: those walk the trees nearest first and stop at the
   // first hit. Any other direction searches its whole length.
-  if (const int axis = worldAxis(direction); axis >= 0) {
+  if (axis >= 0) {
     query.axis = axis;
     const bool negative = query.direction[axis] < 0;
     using Walk = void (*)(std::vector<RayNode>&, const Vec3&, const btDbvtBroadphase&, ClosestBox&);
