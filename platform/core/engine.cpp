@@ -93,8 +93,9 @@ void Engine::physicsSteps() {
 void Engine::forEachHook(void (Component::*hook)()) {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (!c->started_ || c->removalPending_ || !c->enabled_ || !c->object_->activeInHierarchy())
-      continue;
+    // A started component's effective state is kept up to date by componentStateChanged:
+    // testing it spares a read of the object (a cache miss each, for hundreds of colliders).
+    if (!c->started_ || c->removalPending_ || !c->effectiveEnabled_) continue;
     (c->*hook)();
   }
 }
