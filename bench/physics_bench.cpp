@@ -80,6 +80,7 @@ struct Race {
 
 constexpr int kWarmUp = 6000;
 
+// Targets: 40 µs per step and no allocation per step once warmed up.
 void BM_PhysicsStep(benchmark::State& state) {
   Race race(kWarmUp);
   bench::AllocationScope allocations;

@@ -197,7 +197,7 @@ void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
   s.inWorld = &o;
   fixedListStale = true;
   s.owner = ownerOf(s.component->object());
-  s.ridesBody = ridesBody(s.component->object());
+  s.ridesBody = ridesBody(*s.object);
   addFixedObject(o);
   treeRebuildIn = kTreeRebuildDelay;
   // Fixed objects sleep: Bullet then leaves their bounds alone until we move them.

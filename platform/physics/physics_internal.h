@@ -47,14 +47,14 @@ struct BoxCollider::State {
   Vec3 size, center;
 
   PhysicsWorld::Impl* world = nullptr;
-  uint32_t id = 0;             // creation order; pairs are keyed by it
-  size_t slot = 0;             // index in Impl::colliders
-  bool participating = false;  // enabled and on an object active in the hierarchy
+  uint32_t id = 0;                       // creation order; pairs are keyed by it
+  size_t slot = 0;                       // index in Impl::colliders
+  bool participating = false;            // enabled and on an object active in the hierarchy
   RigidBody::State* body = nullptr;      // the body this collider shapes (Dynamic, Kinematic)
   btCollisionObject* inWorld = nullptr;  // what stands for it in the Bullet world
   std::unique_ptr<btBoxShape> shape;
   std::unique_ptr<btCollisionObject> fixed;  // its own object in the Static role
-  const SceneObject* owner = nullptr;  // the body's object it moves with, or its own object
+  const SceneObject* owner = nullptr;        // the body's object it moves with, or its own object
   Vec3 scale;
   Vec3 halfExtents;
   Vec3 offset;      // centre of the box from the object's origin, in the object's rotated frame

@@ -23,7 +23,7 @@ double reachFor(double limit) {
   return limit + kBoundsPad * (1 + limit);
 }
 
-struct ClosestBox : btBroadphaseRayCallback {
+struct ClosestBox final : btBroadphaseRayCallback {
   double origin[3];
   double direction[3];
   double limit;

@@ -76,7 +76,7 @@ void PhysicsWorld::Impl::syncAll() {
   }
   if (ridersStale) {
     for (auto& s : colliders)
-      if (s->role == ColliderRole::Static) s->ridesBody = ridesBody(s->component->object());
+      if (s->role == ColliderRole::Static) s->ridesBody = ridesBody(*s->object);
     ridersStale = false;
   }
   // When nothing was placed since the last sync but the bodies by their write-backs, a fixed

@@ -51,9 +51,9 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 // Room Bullet's arrays get before the first step (see Bullet::prime).
-constexpr int kPrimedPairs = 1024;
-constexpr int kPrimedManifolds = 1024;
-constexpr int kPrimedBodies = 64;
+constexpr int kPrimedPairs = 512;
+constexpr int kPrimedManifolds = 512;
+constexpr int kPrimedBodies = 32;
 
 // Bullet's dispatcher, with its list of contact manifolds reserved up front.
 struct Dispatcher : btCollisionDispatcher {
@@ -62,9 +62,9 @@ struct Dispatcher : btCollisionDispatcher {
   }
 };
 
-// A body that does not turn and stands square to the world axes: what Bullet's integration
+// A body that does not spin and stands square to the world axes: what Bullet's integration
 // (a quaternion round trip and trigonometry for each of its three passes a step) gives for it is
-// exactly its position moved by velocity x step, with the rotation unchanged. The runners, whose
+// exactly its position moved by velocity x step, and the identity rotation. The runners, whose
 // rotation is frozen, are such bodies.
 bool movesOnly(const btRigidBody& body) {
   const btVector3& spin = body.getAngularVelocity();
@@ -79,7 +79,7 @@ bool movesOnly(const btRigidBody& body) {
 void predictTransform(btRigidBody& body, btScalar seconds, btTransform& predicted) {
   if (movesOnly(body)) {
     const btTransform& now = body.getWorldTransform();
-    predicted.setBasis(now.getBasis());
+    predicted.setBasis(btMatrix3x3::getIdentity());
     predicted.setOrigin(now.getOrigin() + body.getLinearVelocity() * seconds);
   } else {
     body.predictIntegratedTransform(seconds, predicted);
@@ -306,13 +306,12 @@ void PhysicsWorld::Impl::step(float seconds) {
   dynamics->stepSimulation(seconds, 0, seconds);
   if (treeRebuildIn > 0 && --treeRebuildIn == 0)
     broadphase->m_sets[1].optimizeTopDown(kTopDownLeaves);
-  // The write-backs are the only placements since the last sync or query if the stamps have
-  // not moved: then the world still knows every placement afterwards.
+  // If nothing was placed since the last sync, the write-backs are the only placements: fixed
+  // colliders that ride no body are then still where the world has them.
   const unsigned long before = SceneObject::latestStamp();
   for (auto& b : bodies)
     if (b->inWorld && !b->kinematic) writeBack(*b);
   if (placementsSeen == before) placementsSeen = SceneObject::latestStamp();
-  if (queryStamp == before) queryStamp = SceneObject::latestStamp();
   collectTouching();
   deliverReports();
 }
