@@ -7,7 +7,9 @@ ROOFTOP_DEFINE_COMPONENT(Loading)
 
 void Loading::describe(platform::Describe<Loading>&) {}
 
-void Loading::start() { startSequence(LoadScene(2)); }
+void Loading::start() {
+  startSequence(LoadScene(2));
+}
 
 platform::Task Loading::LoadScene(float time) {
   co_await platform::WaitSeconds{time};

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
-#include "platform/animation/animator.h"
 #include "platform/physics/rigid_body.h"
 
 namespace runner {
@@ -15,8 +15,8 @@ class RunnerBody : public platform::Component {
  public:
   // Fields shared by both runner kinds, in declaration order.
   platform::Ref<platform::RigidBody> _rigidbody;  // the runner's own body
-  float Speed = 0;                                 // base running speed
-  platform::Ref<platform::SceneObject> player;     // the animated model (child 1 of child 0)
+  float Speed = 0;                                // base running speed
+  platform::Ref<platform::SceneObject> player;    // the animated model (child 1 of child 0)
   float multiplier = 1;
   float MoveSpeed = 1;
   bool Onetime = true;

@@ -5,9 +5,13 @@
 
 namespace platform {
 
-Component::~Component() { liveness_->alive = false; }
+Component::~Component() {
+  liveness_->alive = false;
+}
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -15,24 +19,30 @@ void Component::setEnabled(bool enabled) {
   engine().componentStateChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_->activeInHierarchy();
+}
 
 void Component::invoke(std::string_view method, float delay) {
   if (!engine().scheduler().invoke(*this, method, engine().time().time(), delay, -1.0f))
-    engine().log().write("No method " + std::string(method) + " on " + typeInfo().kind +
-                         " of " + object_->path());
+    engine().log().write("No method " + std::string(method) + " on " + typeInfo().kind + " of " +
+                         object_->path());
 }
 
 void Component::invokeRepeating(std::string_view method, float delay, float rate) {
   if (!engine().scheduler().invoke(*this, method, engine().time().time(), delay,
                                    rate > 0 ? rate : 0.0f))
-    engine().log().write("No method " + std::string(method) + " on " + typeInfo().kind +
-                         " of " + object_->path());
+    engine().log().write("No method " + std::string(method) + " on " + typeInfo().kind + " of " +
+                         object_->path());
 }
 
-void Component::cancelInvoke(std::string_view method) { engine().scheduler().cancel(*this, method); }
+void Component::cancelInvoke(std::string_view method) {
+  engine().scheduler().cancel(*this, method);
+}
 
-void Component::cancelInvoke() { engine().scheduler().cancelAll(*this); }
+void Component::cancelInvoke() {
+  engine().scheduler().cancelAll(*this);
+}
 
 bool Component::isInvoking(std::string_view method) const {
   return engine().scheduler().isInvoking(*this, method);

@@ -56,7 +56,7 @@ class Component {
   // The first call comes after `delay` (in this frame's timer phase when 0), then every `rate`.
   void invokeRepeating(std::string_view method, float delay, float rate);
   void cancelInvoke(std::string_view method);  // every pending call of that name
-  void cancelInvoke();                          // every pending call of this component
+  void cancelInvoke();                         // every pending call of this component
   bool isInvoking(std::string_view method) const;
   // Runs the coroutine up to its first wait; it ends with the component.
   void startSequence(Task task);
@@ -90,14 +90,14 @@ T* Component::getComponent() const {
 // Declares the registration of a component class; pair with ROOFTOP_DEFINE_COMPONENT in its
 // source file, where `static void describe(platform::Describe<Class>&)` lists its fields and
 // methods.
-#define ROOFTOP_COMPONENT(Class)                            \
- public:                                                    \
-  static const ::platform::TypeInfo& staticType();          \
-  const ::platform::TypeInfo& typeInfo() const override {   \
-    return staticType();                                    \
-  }                                                         \
-  static void describe(::platform::Describe<Class>& d);     \
-                                                            \
+#define ROOFTOP_COMPONENT(Class)                          \
+ public:                                                  \
+  static const ::platform::TypeInfo& staticType();        \
+  const ::platform::TypeInfo& typeInfo() const override { \
+    return staticType();                                  \
+  }                                                       \
+  static void describe(::platform::Describe<Class>& d);   \
+                                                          \
  private:
 
 namespace platform {

@@ -19,14 +19,16 @@ class Describe {
   explicit Describe(TypeInfo& info) : info_(info) {}
 
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void field(const char* name, M C::*member) {
-    info_.fields.push_back(FieldInfo{
-        name,
-        [member](Component& c, const Json& j, LoadContext& ctx) {
-          FieldCodec<M>::read(static_cast<T&>(c).*member, j, ctx);
-        },
-        [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); }});
+    info_.fields.push_back(FieldInfo{name,
+                                     [member](Component& c, const Json& j, LoadContext& ctx) {
+                                       FieldCodec<M>::read(static_cast<T&>(c).*member, j, ctx);
+                                     },
+                                     [member](const Component& c) {
+                                       return FieldCodec<M>::write(static_cast<const T&>(c).*
+                                                                   member);
+                                     }});
   }
   // A static of the class (race-wide state), shown and set like a field.
   template <class M>
@@ -40,31 +42,34 @@ class Describe {
   }
 
   template <class C>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void method(const char* name, void (C::*fn)()) {
-    info_.methods.push_back(MethodInfo{name, MethodInfo::Takes::Nothing,
-                                       [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
+    info_.methods.push_back(
+        MethodInfo{name, MethodInfo::Takes::Nothing,
+                   [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void method(const char* name, void (C::*fn)(int)) {
-    info_.methods.push_back(MethodInfo{name, MethodInfo::Takes::Int, [fn](Component& c, const MethodArg& a) {
-                                         (static_cast<T&>(c).*fn)(static_cast<int>(a.value));
-                                       }});
+    info_.methods.push_back(
+        MethodInfo{name, MethodInfo::Takes::Int, [fn](Component& c, const MethodArg& a) {
+                     (static_cast<T&>(c).*fn)(static_cast<int>(a.value));
+                   }});
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void method(const char* name, void (C::*fn)(float)) {
-    info_.methods.push_back(MethodInfo{name, MethodInfo::Takes::Float, [fn](Component& c, const MethodArg& a) {
-                                         (static_cast<T&>(c).*fn)(static_cast<float>(a.value));
-                                       }});
+    info_.methods.push_back(
+        MethodInfo{name, MethodInfo::Takes::Float, [fn](Component& c, const MethodArg& a) {
+                     (static_cast<T&>(c).*fn)(static_cast<float>(a.value));
+                   }});
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void method(const char* name, void (C::*fn)(bool)) {
-    info_.methods.push_back(MethodInfo{name, MethodInfo::Takes::Bool, [fn](Component& c, const MethodArg& a) {
-                                         (static_cast<T&>(c).*fn)(a.value != 0);
-                                       }});
+    info_.methods.push_back(MethodInfo{
+        name, MethodInfo::Takes::Bool,
+        [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.value != 0); }});
   }
 
  private:
@@ -83,8 +88,8 @@ TypeInfo TypeInfo::build(const char* kind) {
 
 }  // namespace platform
 
-#define ROOFTOP_DEFINE_COMPONENT(Class)                                                   \
-  const ::platform::TypeInfo& Class::staticType() {                                       \
+#define ROOFTOP_DEFINE_COMPONENT(Class)                                                  \
+  const ::platform::TypeInfo& Class::staticType() {                                      \
     static const ::platform::TypeInfo info = ::platform::TypeInfo::build<Class>(#Class); \
-    return info;                                                                          \
+    return info;                                                                         \
   }

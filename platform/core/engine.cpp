@@ -26,7 +26,9 @@ Engine::Engine(Backend& backend, EngineServices services, std::string assetsDir)
       physics_(std::make_unique<PhysicsWorld>(*this)),
       templates_(std::make_unique<TemplateCache>(assetsDir_)) {}
 
-Engine::~Engine() { clearScene(); }
+Engine::~Engine() {
+  clearScene();
+}
 
 // --- Frames -----------------------------------------------------------------------------------
 
@@ -122,7 +124,9 @@ SceneObject* Engine::findIn(const std::vector<std::unique_ptr<SceneObject>>& lis
   return nullptr;
 }
 
-SceneObject* Engine::find(std::string_view name) const { return findIn(roots_, name, true); }
+SceneObject* Engine::find(std::string_view name) const {
+  return findIn(roots_, name, true);
+}
 
 std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
@@ -141,7 +145,8 @@ std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
 SceneObject* Engine::findPath(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   SceneObject* start = nullptr;
   if (rest.empty()) start = find(first);
   if (!start) {
@@ -152,9 +157,10 @@ SceneObject* Engine::findPath(std::string_view path) const {
   if (!start) {
     int index = -1;
     bool numeric = !first.empty() && std::all_of(first.begin(), first.end(),
-                                                  [](char ch) { return ch >= '0' && ch <= '9'; });
+                                                 [](char ch) { return ch >= '0' && ch <= '9'; });
     if (numeric) index = std::stoi(std::string(first));
-    if (index >= 0 && index < static_cast<int>(roots_.size())) start = roots_[static_cast<size_t>(index)].get();
+    if (index >= 0 && index < static_cast<int>(roots_.size()))
+      start = roots_[static_cast<size_t>(index)].get();
   }
   if (!start && !rest.empty()) start = find(first);
   if (!start) return nullptr;
@@ -294,7 +300,9 @@ void Engine::awakeTree(SceneObject& root) {
 
 // --- Scenes -------------------------------------------------------------------------------------
 
-void Engine::setSceneList(std::vector<SceneEntry> scenes) { sceneList_ = std::move(scenes); }
+void Engine::setSceneList(std::vector<SceneEntry> scenes) {
+  sceneList_ = std::move(scenes);
+}
 
 bool Engine::loadScene(std::string_view name) {
   for (size_t i = 0; i < sceneList_.size(); ++i)

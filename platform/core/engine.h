@@ -58,7 +58,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // --- Frames -------------------------------------------------------------------------------
-  void frame();  // one frame of the backend's duration, in the order above
+  void frame();                     // one frame of the backend's duration, in the order above
   void runSeconds(double seconds);  // frames at the backend's pace for that much unscaled time
 
   // --- Objects --------------------------------------------------------------------------------
@@ -134,7 +134,7 @@ class Engine {
   // --- Component bookkeeping (SceneObject and Component call these) -------------------------
   void registerComponent(Component& c);
   void componentStateChanged(Component& c);  // enabled or active-in-hierarchy may have changed
-  void awakeTree(SceneObject& root);          // awake for every component of a new tree
+  void awakeTree(SceneObject& root);         // awake for every component of a new tree
   // While a loader builds a tree, new components wait for awakeTree.
   void beginLoading() { ++loadingDepth_; }
   void endLoading() { --loadingDepth_; }

@@ -17,7 +17,9 @@ std::string jsonTypeName(const Json& j) {
   return "an object " + j.dump();
 }
 
-std::string pathOf(const SceneObject* object) { return object ? object->path() : std::string(); }
+std::string pathOf(const SceneObject* object) {
+  return object ? object->path() : std::string();
+}
 
 void readFloats(float* out, int count, const Json& j, LoadContext& ctx, const char* what) {
   if (!j.is_array() || static_cast<int>(j.size()) != count)

@@ -83,19 +83,25 @@ void readFloats(float* out, int count, const Json& j, LoadContext& ctx, const ch
 
 template <>
 struct FieldCodec<Vec3> {
-  static void read(Vec3& v, const Json& j, LoadContext& ctx) { readFloats(&v.x, 3, j, ctx, "[x, y, z]"); }
+  static void read(Vec3& v, const Json& j, LoadContext& ctx) {
+    readFloats(&v.x, 3, j, ctx, "[x, y, z]");
+  }
   static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 };
 
 template <>
 struct FieldCodec<Vec4> {
-  static void read(Vec4& v, const Json& j, LoadContext& ctx) { readFloats(&v.x, 4, j, ctx, "[x, y, z, w]"); }
+  static void read(Vec4& v, const Json& j, LoadContext& ctx) {
+    readFloats(&v.x, 4, j, ctx, "[x, y, z, w]");
+  }
   static Json write(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
 };
 
 template <>
 struct FieldCodec<Color> {
-  static void read(Color& v, const Json& j, LoadContext& ctx) { readFloats(&v.r, 4, j, ctx, "[r, g, b, a]"); }
+  static void read(Color& v, const Json& j, LoadContext& ctx) {
+    readFloats(&v.r, 4, j, ctx, "[r, g, b, a]");
+  }
   static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 

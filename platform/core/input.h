@@ -8,7 +8,20 @@
 namespace platform {
 
 enum class Key {
-  Escape, Space, W, A, S, D, E, Q, LeftShift, UpArrow, DownArrow, LeftArrow, RightArrow, Return,
+  Escape,
+  Space,
+  W,
+  A,
+  S,
+  D,
+  E,
+  Q,
+  LeftShift,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  Return,
   Count
 };
 
@@ -22,7 +35,10 @@ class Input {
   // Backend side.
   void setKey(Key k, bool held) { held_[index(k)] = held; }
   void setAxis(std::string_view axis, float value);
-  void beginFrame() { heldBefore_ = pending_; pending_ = held_; }
+  void beginFrame() {
+    heldBefore_ = pending_;
+    pending_ = held_;
+  }
   static bool keyFromName(std::string_view name, Key& out);
 
  private:

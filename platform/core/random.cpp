@@ -9,7 +9,9 @@ uint64_t splitmix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::setSeed(uint64_t seed) {
@@ -40,6 +42,8 @@ int Random::range(int lo, int hi) {
   return static_cast<int>(lo + static_cast<int64_t>(r % span));
 }
 
-float Random::value01() { return static_cast<float>(next() >> 40) / static_cast<float>(1ULL << 24); }
+float Random::value01() {
+  return static_cast<float>(next() >> 40) / static_cast<float>(1ULL << 24);
+}
 
 }  // namespace platform

@@ -8,7 +8,9 @@ namespace platform {
 
 namespace {
 unsigned long stampCounter = 0;
-unsigned long nextStamp() { return ++stampCounter; }
+unsigned long nextStamp() {
+  return ++stampCounter;
+}
 
 bool parseIndex(std::string_view step, int& index) {
   if (step.empty()) return false;
@@ -20,9 +22,13 @@ bool parseIndex(std::string_view step, int& index) {
 SceneObject::SceneObject(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)), ownStamp_(nextStamp()) {}
 
-SceneObject::~SceneObject() { liveness_->alive = false; }
+SceneObject::~SceneObject() {
+  liveness_->alive = false;
+}
 
-void SceneObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void SceneObject::setLayer(int layer) {
+  layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
@@ -115,15 +121,17 @@ void SceneObject::setPosition(const Vec3& world) {
   }
   Vec3 local = parent_->rotation().conjugate().rotate(world - parent_->position());
   Vec3 s = parent_->lossyScale();
-  setLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
-                    s.z != 0 ? local.z / s.z : 0});
+  setLocalPosition(
+      {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0});
 }
 
 void SceneObject::setRotation(const Quat& world) {
   setLocalRotation(parent_ ? parent_->rotation().conjugate() * world : world);
 }
 
-unsigned long SceneObject::latestStamp() { return stampCounter; }
+unsigned long SceneObject::latestStamp() {
+  return stampCounter;
+}
 
 unsigned long SceneObject::transformStamp() const {
   unsigned long stamp = 0;

@@ -7,13 +7,15 @@
 
 namespace platform {
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+  clear();
+}
 
 bool Scheduler::invoke(Component& c, std::string_view method, double now, float delay, float rate) {
   const MethodInfo* info = c.typeInfo().method(method);
   if (!info) return false;
-  calls_.push_back(Call{Ref<Component>(&c), info, now + (delay > 0 ? delay : 0.0f), rate,
-                        nextOrder_++, false});
+  calls_.push_back(
+      Call{Ref<Component>(&c), info, now + (delay > 0 ? delay : 0.0f), rate, nextOrder_++, false});
   return true;
 }
 

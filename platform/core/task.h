@@ -10,7 +10,7 @@ namespace platform {
 class Task {
  public:
   struct promise_type {
-    double resumeAt = 0;   // game time at which the current wait ends
+    double resumeAt = 0;      // game time at which the current wait ends
     double* clock = nullptr;  // the engine's game clock, set when the sequence is started
     Task get_return_object() {
       return Task{std::coroutine_handle<promise_type>::from_promise(*this)};

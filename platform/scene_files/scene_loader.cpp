@@ -28,19 +28,24 @@ struct PendingFields {
 class FileContext : public LoadContext {
  public:
   FileContext(Engine& engine, const Scope& scope, std::string objectPath, std::string field)
-      : engine_(engine), scope_(scope), objectPath_(std::move(objectPath)), field_(std::move(field)) {}
+      : engine_(engine),
+        scope_(scope),
+        objectPath_(std::move(objectPath)),
+        field_(std::move(field)) {}
 
   SceneObject* object(std::string_view path) override {
     SceneObject* found = nullptr;
     if (scope_.templateRoot)
-      found = (path.empty() || path == ".") ? scope_.templateRoot : scope_.templateRoot->findPath(path);
+      found =
+          (path.empty() || path == ".") ? scope_.templateRoot : scope_.templateRoot->findPath(path);
     else
       found = engine_.findPath(path);
     if (!found) fail("no object at path \"" + std::string(path) + "\"");
     return found;
   }
 
-  Component* component(std::string_view path, const TypeInfo* kind, std::string_view kindName) override {
+  Component* component(std::string_view path, const TypeInfo* kind,
+                       std::string_view kindName) override {
     SceneObject* o = object(path);
     for (const auto& c : o->components()) {
       if (kind ? &c->typeInfo() == kind : (kindName.empty() || c->typeInfo().kind == kindName))
@@ -70,7 +75,8 @@ class FileContext : public LoadContext {
   std::string field_;
 };
 
-[[noreturn]] void objectFault(const Scope& scope, const std::string& path, const std::string& what) {
+[[noreturn]] void objectFault(const Scope& scope, const std::string& path,
+                              const std::string& what) {
   throw ContentError(scope.file + ": " + path + ": " + what);
 }
 
@@ -79,7 +85,8 @@ Vec3 readVec3(const nlohmann::json& o, const char* key, Vec3 fallback, const Sco
   if (!o.contains(key)) return fallback;
   const auto& v = o[key];
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-    objectFault(scope, path, std::string("\"") + key + "\" must be [x, y, z], found " + jsonTypeName(v));
+    objectFault(scope, path,
+                std::string("\"") + key + "\" must be [x, y, z], found " + jsonTypeName(v));
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
@@ -93,7 +100,8 @@ class Builder {
     if (!o.is_object()) objectFault(scope, parentPath, "an object must be a JSON object");
     if (o.contains("template")) return buildInstance(o, parent, scope, parentPath);
     if (!o.contains("name") || !o["name"].is_string())
-      objectFault(scope, parentPath.empty() ? "(root)" : parentPath + "/?", "an object needs a \"name\"");
+      objectFault(scope, parentPath.empty() ? "(root)" : parentPath + "/?",
+                  "an object needs a \"name\"");
     std::string name = o["name"].get<std::string>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     SceneObject& object = engine_.createObject(name, parent);
@@ -112,11 +120,13 @@ class Builder {
         auto component = info->make();
         Component& added = attach(object, std::move(component));
         if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) objectFault(scope, path, kind + ".enabled must be true or false");
+          if (!c["enabled"].is_boolean())
+            objectFault(scope, path, kind + ".enabled must be true or false");
           added.setEnabled(c["enabled"].get<bool>());
         }
         if (c.contains("fields")) {
-          if (!c["fields"].is_object()) objectFault(scope, path, kind + ".fields must be an object");
+          if (!c["fields"].is_object())
+            objectFault(scope, path, kind + ".fields must be an object");
           pending_.push_back({&added, &c["fields"], &scope});
           pendingPaths_.push_back(path);
         }
@@ -168,7 +178,8 @@ class Builder {
       object.setTag(o["tag"].get<std::string>());
     }
     if (o.contains("layer")) {
-      if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)
+      if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 ||
+          o["layer"].get<int>() > 31)
         objectFault(scope, path, "\"layer\" must be a whole number from 0 to 31");
       object.setLayer(o["layer"].get<int>());
     }
@@ -184,7 +195,8 @@ class Builder {
 
   SceneObject& buildInstance(const nlohmann::json& o, SceneObject* parent, const Scope& scope,
                              const std::string& parentPath) {
-    if (!o["template"].is_string()) objectFault(scope, parentPath, "\"template\" must be a file name");
+    if (!o["template"].is_string())
+      objectFault(scope, parentPath, "\"template\" must be a file name");
     std::string file = o["template"].get<std::string>();
     const Template* templ = nullptr;
     try {
@@ -204,7 +216,8 @@ class Builder {
       for (const auto& ov : o["overrides"]) {
         std::string sub = ov.value("object", "");
         SceneObject* target = sub.empty() ? &root : root.findPath(sub);
-        if (!target) objectFault(scope, path, "override: no object \"" + sub + "\" in the template");
+        if (!target)
+          objectFault(scope, path, "override: no object \"" + sub + "\" in the template");
         std::string kind = ov.value("kind", "");
         Component* component = nullptr;
         for (const auto& c : target->components())
@@ -255,7 +268,8 @@ void SceneLoader::loadScene(Engine& engine, const std::string& file) {
   loadSceneText(engine, doc.dump(), file);
 }
 
-void SceneLoader::loadSceneText(Engine& engine, std::string_view jsonText, const std::string& file) {
+void SceneLoader::loadSceneText(Engine& engine, std::string_view jsonText,
+                                const std::string& file) {
   nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
   if (doc.is_discarded()) throw ContentError(file + ": not valid JSON");
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())

@@ -11,7 +11,8 @@ namespace platform {
 
 class Template {
  public:
-  Template(std::string file, nlohmann::json root) : file_(std::move(file)), root_(std::move(root)) {}
+  Template(std::string file, nlohmann::json root)
+      : file_(std::move(file)), root_(std::move(root)) {}
   const std::string& file() const { return file_; }
   // The root object's name.
   std::string name() const;

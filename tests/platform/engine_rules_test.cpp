@@ -212,8 +212,8 @@ TEST_F(EngineRules, FrameRunsItsPhasesInOrder) {
   journal.invoke("Ping", 0);
   // Two frames: the second 1/60 s frame brings the total past the first 0.02 s physics step.
   frames(2);
-  std::vector<std::string> expected = {"j:awake", "j:start", "j:update", "j:Ping", "j:late",
-                                       "j:fixed", "j:update", "j:late"};
+  std::vector<std::string> expected = {"j:awake", "j:start", "j:update", "j:Ping",
+                                       "j:late",  "j:fixed", "j:update", "j:late"};
   EXPECT_EQ(Journal::entries(), expected);
 }
 

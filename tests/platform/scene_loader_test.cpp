@@ -67,7 +67,8 @@ TEST_F(SceneFiles, FieldsAndReferencesAreSetBeforeAwake) {
     {"name": "Canvas", "children": [
        {"name": "WinPanel", "active": false, "children": [{"name": "Key1"}]}]},
     {"name": "Other", "layer": 8, "tag": "Respawn", "components": [{"kind": "Wiring"}]}
-  ]})", "scenes/test.json");
+  ]})",
+                             "scenes/test.json");
   auto* w = engine().find("Manager")->getComponent<Wiring>();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->count, 3);
