@@ -1,0 +1,43 @@
+// Loading the shipped race scene (and building its course at the race start), and one frame of
+// an empty scene: the fixed cost of the engine around the game.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+#include "apps/game_session.h"
+#include "content/register_all.h"
+#include "race/game_manager.h"
+#include "race/saved_progress.h"
+
+namespace {
+
+constexpr int kRaceScene = 1;
+
+// One iteration: the race scene file read into objects, awake and the first frame (race start:
+// the course of stage 3 is assembled). The previous scene's removal is outside the measure.
+void BM_LoadRaceScene(benchmark::State& state) {
+  content::registerAllComponents();
+  std::optional<app::GameSession> session;
+  for (auto _ : state) {
+    state.PauseTiming();
+    session.reset();
+    session.emplace(ROOFTOP_TEST_ASSETS, 3, platform::AdPolicy::Close);
+    race::setLevelNo(session->prefs(), 3);
+    GameManager::ResetRaceStatics();
+    state.ResumeTiming();
+    session->engine().loadSceneNow(kRaceScene);
+    session->engine().frame();
+  }
+}
+BENCHMARK(BM_LoadRaceScene)->Unit(benchmark::kMillisecond);
+
+// One frame of a scene with nothing in it: every phase of the frame order, no work inside.
+void BM_EmptySceneFrame(benchmark::State& state) {
+  content::registerAllComponents();
+  app::GameSession session(ROOFTOP_TEST_ASSETS, 1, platform::AdPolicy::Close);
+  session.engine().openScene("Empty", [](platform::Engine&) {});
+  for (auto _ : state) session.engine().frame();
+}
+BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kNanosecond);
+
+}  // namespace
