@@ -474,7 +474,7 @@ void GameManager::CompleteStage() {
 
   if (Playerindex == 1) {
     // 8. Won.
-    race::setLevelNo(prefs, race::levelNo(prefs) + 1);
+    race::setLevelNo(prefs, race::savedSum(race::levelNo(prefs), 1));
     LostLevel = false;
     if (completeparticle) completeparticle->play();
     setText(FinatPositionText, " " + std::to_string(Playerindex));
@@ -563,7 +563,7 @@ void GameManager::SkipMethod(bool completed, std::string advertiser) {
   engine.log().write("Closed rewarded from: " + advertiser + " -> Completed " +
                      (completed ? "True" : "False"));
   if (completed) {
-    race::setLevelNo(prefs, race::levelNo(prefs) + 1);
+    race::setLevelNo(prefs, race::savedSum(race::levelNo(prefs), 1));
     LostLevel = false;
     engine.loadScene(kRaceSceneIndex);
   } else {

@@ -3,6 +3,7 @@
 // its type and what it reads as when absent. Every component reads and writes progress through
 // these, never through a key spelled out elsewhere.
 #include <array>
+#include <limits>
 #include <string_view>
 
 #include "platform/prefs/preferences.h"
@@ -22,6 +23,15 @@ inline constexpr std::string_view kRate = "rate";
 
 inline constexpr std::array<std::string_view, 9> kSavedProgressKeys = {
     kLevelNo, kCoins, kKeys, kUnlockedCH, kUnlockedTr, kBestR, kSelected, kSelectedbrec, kRate};
+
+// `value` + `amount` for counts read from the save, held at the ends of the int range: a save
+// edited to the top of the range stays there instead of wrapping round.
+inline int savedSum(int value, int amount) {
+  long long sum = static_cast<long long>(value) + amount;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
 
 // The current stage, from 1 (101: every stage done). Absent reads as 0 here...
 inline int levelNo(const platform::Preferences& prefs) {

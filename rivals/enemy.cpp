@@ -30,8 +30,9 @@ void Enemy::describe(platform::Describe<Enemy>& d) {
 }
 
 void Enemy::start() {
-  // Rivals grow stronger from stage to stage: 4 per stage, a whole number added to the float.
-  Speed += 4 * race::levelNo(engine().prefs());
+  // Rivals grow stronger from stage to stage: 4 per stage. Taken in float, so a stage number
+  // from an edited save cannot overflow the product.
+  Speed += 4.0f * static_cast<float>(race::levelNo(engine().prefs()));
   player = modelSlot();
   _rigidbody = getComponent<platform::RigidBody>();
 }
@@ -285,6 +286,8 @@ void Enemy::FogCollide() {
   std::sort(distance.begin(), distance.end());
   // The first position holding the nearest distance: on a tie the earliest child wins.
   const auto nearest = std::find(Tempdistance.begin(), Tempdistance.end(), distance.front());
+  // A position that is not a number equals no distance: no sound choice, the rival stays put.
+  if (nearest == Tempdistance.end()) return;
   const SceneObject& chosen = *SpawnPositions[nearest - Tempdistance.begin()];
   // Velocity, flags and animation parameters stay as they are.
   object().setPosition(chosen.position());

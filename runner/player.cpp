@@ -104,8 +104,15 @@ bool Player::getBool(int id) const {
 
 // --- Set-up and the late frame -------------------------------------------------------------
 
+void Player::awake() {
+  // Dressed as soon as the runner exists: the race start switches this component off before
+  // it has started, and the runner must show the saved outfit while it waits for play.
+  if (!players.empty()) ChangeCH();
+}
+
 void Player::start() {
-  ChangeCH();
+  // A runner made without outfits at awake (and given them since) dresses here.
+  if (!lastOutfit_) ChangeCH();
   height = object().position().y;
   // Still the model ChangeCH has just removed (removals take effect at the end of the frame);
   // the locomotion step binds the new one once the old one is gone.

@@ -39,6 +39,7 @@ class Player : public runner::RunnerBody {
   std::vector<Ref<platform::SceneObject>> Spawns;
 
   // --- Engine hooks. --------------------------------------------------------------------------
+  void awake() override;  // puts on the saved outfit
   void start() override;
   void fixedUpdate() override;  // the locomotion step
   void lateUpdate() override;   // the descent assist

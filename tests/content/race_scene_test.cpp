@@ -5,6 +5,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/prefs/preferences.h"
+#include "platform/scene_files/template.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "race/game_manager.h"
@@ -53,6 +54,24 @@ TEST_F(RaceScene, PlayControlStartsEveryRunnerAndHidesItself) {
         rival->modelSlot() ? rival->modelSlot()->getComponent<platform::Animator>() : nullptr;
     ASSERT_NE(model, nullptr) << rival->object().name();
     EXPECT_EQ(model->getFloat(runner::AnimParams::get().Move), 2);
+  }
+}
+
+TEST_F(RaceScene, TheRunnerWearsTheSavedOutfitAndBraceletsBeforePlay) {
+  prefs().setInt("Selected", 2);
+  prefs().setInt("Selectedbrec", 3);
+  open(3);
+  auto* player = engine().findObjectOfType<Player>();
+  ASSERT_FALSE(player->enabled());
+  SceneObject* holder = player->object().child(0);
+  ASSERT_EQ(holder->childCount(), 2);
+  SceneObject* model = holder->child(1);
+  EXPECT_EQ(model->name(), player->players[2]->name());
+  for (std::string_view path : {runner::kLeftHandPath, runner::kRightHandPath}) {
+    SceneObject* hand = model->findPath(path);
+    ASSERT_NE(hand, nullptr) << path;
+    ASSERT_GE(hand->childCount(), 1);
+    EXPECT_EQ(hand->child(hand->childCount() - 1)->name(), player->Breclets[3]->name()) << path;
   }
 }
 

@@ -1,5 +1,7 @@
 // The end of a stage: final standings, the end panels, keys and chest, retry, skip by rewarded
 // video, and the quit key.
+#include <limits>
+
 #include "race/saved_progress.h"
 #include "race_fixture.h"
 
@@ -199,6 +201,19 @@ TEST_F(StageCompletion, ASkipVideoClosedEarlyOnlyShowsTheLosePanelAgain) {
   EXPECT_TRUE(GameManager::LostLevel);
   EXPECT_EQ(sceneRequests(), 0);
   EXPECT_EQ(engine().sceneIndex(), -1);
+}
+
+TEST_F(StageCompletion, AStageNumberAtTheTopOfTheRangeStaysThereAfterAWinOrASkip) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  finishInPlace(kTop, 1);
+  EXPECT_EQ(race::levelNo(prefs()), kTop);
+  EXPECT_EQ(text(gm().CompletepanelStageText).text, "STAGE 2147483647/100");
+
+  finishInPlace(kTop, 3);
+  ads().setPolicy(platform::AdPolicy::Complete);
+  gm().Skip();
+  frames(3);
+  EXPECT_EQ(race::levelNo(prefs()), kTop);
 }
 
 TEST_F(StageCompletion, HoldingEscapeQuits) {

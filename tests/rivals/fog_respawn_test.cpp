@@ -1,6 +1,8 @@
 // Falling into fog: the rival is put on the nearest child of "Spawns" and keeps its velocity,
 // flags and animation. Without any respawn point it stays where it is and says so once.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,19 @@ TEST_F(FogRespawn, ALedgeRayThatMissesLeavesTheFogTestOut) {
   EXPECT_EQ(positionAfterStep(), kAt);
   r.enemy->Onetime = true;  // ready: a run-off, and the ground ray's fog counts
   EXPECT_EQ(positionAfterStep(), (Vec3{0, 5, 10}));
+}
+
+TEST_F(FogRespawn, APositionThatIsNotANumberChoosesNoPointAndStaysPut) {
+  open([&](platform::Engine& e) {
+    r = makeRival(e, kAt);
+    makeSpawns(e, {{0, 5, 30}, {0, 5, 10}});
+  });
+  engine().frame();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  r.root->setPosition({nan, nan, nan});
+  r.enemy->FogCollide();
+  EXPECT_TRUE(std::isnan(r.root->position().x));
+  EXPECT_EQ(r.enemy->SpawnPositions.size(), 2u);
 }
 
 struct NoSpawnCase {

@@ -1,4 +1,6 @@
 // Start-up: the stage makes rivals stronger, and the rival binds its model and body.
+#include <limits>
+
 #include "rivals/rival_rig.h"
 
 namespace rivals_test {
@@ -23,7 +25,10 @@ TEST_P(StartUpStage, SpeedGrowsByFourPerStage) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, StartUpStage,
                          ::testing::Values(StageCase{-1, 7.5f}, StageCase{0, 7.5f},
-                                           StageCase{3, 19.5f}, StageCase{5, 27.5f}));
+                                           StageCase{3, 19.5f}, StageCase{5, 27.5f},
+                                           // an edited save at the top of the int range
+                                           StageCase{std::numeric_limits<int>::max(),
+                                                     7.5f + 4.0f * 2147483647.0f}));
 
 using StartUp = RivalTest;
 
