@@ -2,6 +2,7 @@
 
 #include "platform/core/register_platform.h"
 #include "platform/core/type_info.h"
+#include "presentation/register_presentation.h"
 #include "race/game_manager.h"
 #include "race/loading.h"
 #include "rivals/enemy.h"
@@ -23,6 +24,7 @@ void registerGameComponents() {
   registry.add<Player>();
   registry.add<CameraFollow>();
   registry.add<FxSound>();
+  registerPresentationComponents();
 }
 
 }  // namespace game

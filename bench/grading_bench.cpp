@@ -1,0 +1,44 @@
+// The colour-grading effect's per-frame hand-over and pass, on the headless recorder, with the
+// heap allocations it makes (none once the material has seen each property).
+#include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/graphics.h"
+#include "platform/rendering/material.h"
+#include "platform/rendering/render_texture.h"
+#include "presentation/color_grading.h"
+#include "support/test_services.h"
+
+namespace {
+
+void BM_ColorGradingPass(benchmark::State& state) {
+  platform::HeadlessBackend backend;
+  auto prefs = platform::makeMemoryPreferences();
+  TestServices services;
+  platform::Engine engine(backend, services.bind(prefs.get()), ROOFTOP_TEST_ASSETS);
+  platform::Material material("Grading");
+  game::ColorGrading* grading = nullptr;
+  engine.openScene("Bench", [&](platform::Engine& e) {
+    platform::SceneObject& cam = e.createObject("Main Camera");
+    cam.addComponent<platform::Camera>();
+    grading = &cam.addComponent<game::ColorGrading>();
+    grading->material = &material;
+    grading->Blur = 0.3f;
+    grading->Sharpness = 0.5f;
+  });
+  platform::RenderTexture source(1080, 1920, "source"), destination(1080, 1920, "destination");
+  grading->onRenderImage(source, destination);  // the material's first sight of each property
+  bench::AllocationScope allocations;
+  for (auto _ : state) {
+    grading->onRenderImage(source, destination);
+    platform::Graphics::clearPasses();
+  }
+  state.counters["allocs_per_frame"] = allocations.perIteration(state.iterations());
+}
+BENCHMARK(BM_ColorGradingPass)->Unit(benchmark::kNanosecond);
+
+}  // namespace
