@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "platform/core/backend.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_box.h"
 #include "platform/ui/text.h"
 
 namespace app {
@@ -25,6 +29,13 @@ Answer inspectObject(const platform::SceneObject& object) {
   if (auto* image = object.getComponent<platform::Image>()) out["fill"] = image->fillAmount;
   if (auto* button = object.getComponent<platform::Button>())
     out["interactable"] = button->interactable;
+  if (auto* rect = object.getComponent<platform::RectTransform>()) {
+    const platform::Backend& backend = object.engine().backend();
+    const platform::Vec2 screen{static_cast<float>(backend.screenWidth()),
+                                static_cast<float>(backend.screenHeight())};
+    if (auto box = platform::screenFractions(*rect, screen))
+      out["screenRect"] = Answer::array({box->x0, box->y0, box->x1, box->y1});
+  }
 
   Answer components = Answer::object();
   Answer enabled = Answer::object();

@@ -10,7 +10,9 @@ class SceneObject;
 namespace app {
 
 // {"name", "path", "activeSelf", "active", "position", "children", "text"?, "fill"?,
-//  "interactable"?, "components": {"Kind": {"Field": value, ...}}, "enabled": {"Kind": bool}};
+//  "interactable"?, "screenRect"?: [x0, y0, x1, y1] (an interface element's drawn rectangle as
+//  fractions of the screen, origin top left), "components": {"Kind": {"Field": value, ...}},
+//  "enabled": {"Kind": bool}};
 // a second component of the same kind is listed as "Kind (2)".
 Answer inspectObject(const platform::SceneObject& object);
 

@@ -11,12 +11,41 @@ void LocalAdService::initialize() {
 void LocalAdService::showInterstitial() {
   ++interstitials_;
   writeServiceLine(log_, "Interstitial shown");
+  if (onScreen_)
+    videos_.push_back(OnScreen{StandInVideo(StandInVideo::Kind::Interstitial), {}, {}});
 }
 
 void LocalAdService::showRewardedVideo(Component& owner, RewardCallback callback) {
   ++rewardedRequested_;
+  if (onScreen_) {
+    videos_.push_back(OnScreen{StandInVideo(StandInVideo::Kind::Rewarded), Ref<Component>(&owner),
+                               std::move(callback)});
+    return;
+  }
   pending_.push_back(
       Pending{Ref<Component>(&owner), std::move(callback), policy_ == AdPolicy::Complete, ticks_});
+}
+
+void LocalAdService::advanceVideo(float seconds) {
+  if (videos_.empty()) return;
+  videos_.front().video.advance(seconds);
+  if (videos_.front().video.finished()) endVideo();
+}
+
+bool LocalAdService::closeVideo() {
+  if (videos_.empty() || !videos_.front().video.canClose()) return false;
+  endVideo();
+  return true;
+}
+
+void LocalAdService::endVideo() {
+  OnScreen done = std::move(videos_.front());
+  videos_.pop_front();
+  if (done.video.kind() != StandInVideo::Kind::Rewarded) return;
+  // Through the same queue as headless videos: the callback comes in a later frame's
+  // deliverDue, never inside the click or the frame that ended the video.
+  pending_.push_back(
+      Pending{std::move(done.owner), std::move(done.callback), done.video.finished(), ticks_});
 }
 
 void LocalAdService::deliverDue() {

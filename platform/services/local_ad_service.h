@@ -1,11 +1,15 @@
 #pragma once
-// The ad service of the desktop and of headless runs: no network. A rewarded video "plays"
-// between two frames; a policy decides whether it is watched to the end or closed early.
+// The ad service of the desktop and of headless runs: no network. Headless, a rewarded video
+// "plays" between two frames and a policy decides whether it is watched to the end or closed
+// early. On screen (the desktop), each video is a stand-in overlay that the player watches or
+// closes; the outcome is what the player did.
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/core/ref.h"
 #include "platform/services/ad_service.h"
+#include "platform/services/stand_in_video.h"
 
 namespace platform {
 
@@ -21,15 +25,28 @@ class LocalAdService : public AdService {
   void setLog(Log* log) { log_ = log; }
 
   void initialize() override;
-  // Counts and logs "Interstitial shown"; nothing waits for it.
+  // Counts and logs "Interstitial shown"; nothing waits for it. On screen it is also shown.
   void showInterstitial() override;
-  // Queues the callback; it runs in deliverDue() of a later frame, never inside this call. The
-  // policy in force now decides the outcome.
+  // Queues the callback; it runs in deliverDue() of a later frame, never inside this call.
+  // Headless, the policy in force now decides the outcome; on screen, the player, once the
+  // video (after any shown before it) ends.
   void showRewardedVideo(Component& owner, RewardCallback callback) override;
   // Once per frame, timer phase (also at time scale 0: videos play on real time). Delivers, in
   // the order asked, every video asked for before the previous frame's deliverDue(); a
   // callback whose owner is gone is dropped. A callback may ask for another video.
   void deliverDue() override;
+
+  // --- On screen ------------------------------------------------------------------------------
+  // Set by the desktop's interface, which draws the overlay and advances it every frame.
+  void setOnScreen(bool onScreen) { onScreen_ = onScreen; }
+  bool onScreen() const { return onScreen_; }
+  // The video on screen now, or nullptr. While there is one it takes every click.
+  const StandInVideo* showing() const { return videos_.empty() ? nullptr : &videos_.front().video; }
+  // Real seconds since the last call: a video whose countdown runs out ends, completed.
+  void advanceVideo(float seconds);
+  // The player's close (or skip) button: ends the video now, completed only if it had run to
+  // its end. False when no video is shown or its button is not offered yet.
+  bool closeVideo();
 
   void setPolicy(AdPolicy policy) { policy_ = policy; }
   AdPolicy policy() const { return policy_; }
@@ -49,8 +66,17 @@ class LocalAdService : public AdService {
     bool completed;
     long askedAt;  // deliverDue() calls made before the request
   };
+  struct OnScreen {
+    StandInVideo video;
+    Ref<Component> owner;     // rewarded only
+    RewardCallback callback;  // rewarded only
+  };
+  void endVideo();
+
   Log* log_;
   AdPolicy policy_ = AdPolicy::Complete;
+  bool onScreen_ = false;
+  std::deque<OnScreen> videos_;  // the first is shown
   long ticks_ = 0;
   std::vector<Pending> pending_;
   std::vector<Pending> due_;  // scratch for deliverDue

@@ -30,13 +30,20 @@ Rect parentRect(const SceneObject& self, const Vec2& canvasSize) {
 
 Rect RectTransform::screenRect(const Vec2& canvasSize) const {
   if (object().getComponent<Canvas>()) return {0, 0, canvasSize.x, canvasSize.y};
-  const Rect parent = parentRect(object(), canvasSize);
+  return rectIn(parentRect(object(), canvasSize));
+}
+
+Rect RectTransform::rectIn(const Rect& parent) const {
   const Vec2 lo = parent.min() + scaled(parent.size(), anchorMin);
   const Vec2 hi = parent.min() + scaled(parent.size(), anchorMax);
   const Vec2 size = (hi - lo) + sizeDelta;
   const Vec2 reference = lo + scaled(hi - lo, pivot);
-  const Vec2 corner = reference + anchoredPosition - scaled(size, pivot);
-  return {corner.x, corner.y, size.x, size.y};
+  // The object's own transform: moved by its local position, scaled about the pivot.
+  const Vec3& own = object().localPosition();
+  const Vec3& scale = object().localScale();
+  const Vec2 drawn = scaled(size, {scale.x, scale.y});
+  const Vec2 corner = reference + anchoredPosition + Vec2{own.x, own.y} - scaled(drawn, pivot);
+  return {corner.x, corner.y, drawn.x, drawn.y};
 }
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 #include "platform/core/describe.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
 
@@ -267,6 +269,21 @@ TEST_F(ConsoleTest, InspectShowsFlagsPlacementUiStateAndFields) {
   EXPECT_EQ(manager["components"]["Counter"]["Panel"],
             Json::parse(R"({"object":"Canvas/WinPanel"})"));
   EXPECT_EQ(ok("inspect Stage")["text"], "STAGE 01");
+}
+
+TEST_F(ConsoleTest, InspectGivesAnInterfaceElementsRectangleAsFractionsFromTheTopLeft) {
+  engine().find("Canvas")->addComponent<platform::Canvas>();
+  SceneObject& play = *engine().find("Play Button");
+  auto& rect = play.addComponent<platform::RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0.5f, 0};
+  rect.pivot = {0.5f, 0};
+  rect.anchoredPosition = {0, 192};  // a tenth of the height above the bottom
+  rect.sizeDelta = {540, 192};
+  Json box = ok("inspect \"Play Button\"")["screenRect"];
+  ASSERT_EQ(box.size(), 4u) << box.dump();
+  const double expected[] = {0.25, 0.8, 0.75, 0.9};
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(box[i].get<double>(), expected[i], 1e-6) << i;
+  EXPECT_FALSE(ok("inspect Stage").contains("screenRect")) << "no RectTransform, no rectangle";
 }
 
 TEST_F(ConsoleTest, InspectFindsHiddenObjectsPathsAndChildPositions) {

@@ -151,6 +151,66 @@ TEST_F(Ads, InterstitialsAreCountedAndLogged) {
             (std::vector<std::string>{"Interstitial shown", "Interstitial shown"}));
 }
 
+// On screen, the player decides: the overlay counts down 5 s; closing it before the end
+// forfeits the reward, staying to the end earns it, and the answer still comes a frame later.
+TEST_F(Ads, OnScreenTheRewardDependsOnWhetherThePlayerStaysToTheEnd) {
+  struct Case {
+    const char* name;
+    float watched;  // seconds before the close button, or the whole video
+    bool closes;
+    bool completed;
+  };
+  const Case cases[] = {
+      {"closed at once", 0, true, false},
+      {"closed at 4.75 s", 4.75f, true, false},
+      {"stayed to the end", 5, false, true},
+  };
+  ads.setOnScreen(true);
+  ads.setPolicy(AdPolicy::Close);  // the headless policy has no say on screen
+  for (const Case& c : cases) {
+    viewer->replies.clear();
+    viewer->ask();
+    ASSERT_NE(ads.showing(), nullptr) << c.name;
+    EXPECT_EQ(ads.showing()->secondsLeft(), 5) << c.name;
+    for (float t = 0; t < c.watched; t += 0.25f) ads.advanceVideo(0.25f);  // exact in binary
+    if (c.closes) {
+      EXPECT_TRUE(ads.closeVideo()) << c.name;
+    }
+    EXPECT_EQ(ads.showing(), nullptr) << c.name;
+    EXPECT_TRUE(viewer->replies.empty()) << c.name << ": answered inside the close";
+    const long closedAt = frameNow();
+    for (int i = 0; i < 3; ++i) engine->frame();
+    ASSERT_EQ(viewer->replies.size(), 1u) << c.name;
+    EXPECT_EQ(viewer->replies[0].completed, c.completed) << c.name;
+    EXPECT_GT(viewer->replies[0].frame, closedAt) << c.name;
+  }
+}
+
+TEST_F(Ads, OnScreenAnInterstitialOffersItsSkipButtonAfterTwoSecondsAndVideosQueue) {
+  ads.setOnScreen(true);
+  ads.showInterstitial();
+  viewer->ask();
+  for (int i = 0; i < 3; ++i) engine->frame();  // frames alone do not move the overlay on
+  ASSERT_NE(ads.showing(), nullptr);
+  EXPECT_EQ(ads.showing()->kind(), platform::StandInVideo::Kind::Interstitial);
+  ads.advanceVideo(1.9f);
+  EXPECT_FALSE(ads.closeVideo());
+  EXPECT_EQ(ads.showing()->secondsLeft(), 4);
+  ads.advanceVideo(0.1f);
+  EXPECT_TRUE(ads.closeVideo());
+  // The rewarded video asked for meanwhile is next, from its own start.
+  ASSERT_NE(ads.showing(), nullptr);
+  EXPECT_EQ(ads.showing()->kind(), platform::StandInVideo::Kind::Rewarded);
+  EXPECT_EQ(ads.showing()->elapsed(), 0);
+  EXPECT_TRUE(viewer->replies.empty());
+  ads.advanceVideo(10);  // a long stall ends it, completed
+  EXPECT_EQ(ads.showing(), nullptr);
+  for (int i = 0; i < 3; ++i) engine->frame();
+  ASSERT_EQ(viewer->replies.size(), 1u);
+  EXPECT_TRUE(viewer->replies[0].completed);
+  EXPECT_FALSE(ads.closeVideo());
+}
+
 // --- Analytics ----------------------------------------------------------------------------
 
 std::filesystem::path freshDir(const std::string& name) {
