@@ -54,10 +54,10 @@ void RaceRun::begin() {
   SceneObject& bar = require(kProgressBar);
   progressBar_ = bar.getComponent<platform::Image>();
   if (!progressBar_) throw RaceError("\"" + bar.path() + "\" has no image");
-  manager_ = engine_.findObjectOfType<GameManager>();
+  manager_ = engine_.findObjectOfType<game::GameManager>();
   if (!manager_) throw RaceError("the scene \"" + engine_.sceneName() + "\" has no GameManager");
 
-  result_.stage = race::levelNoForCourse(engine_.prefs());
+  result_.stage = game::levelNoForCourse(engine_.prefs());
   readStandings();
   if (result_.stage == kAllStagesDone) {
     // The race start hid the play control and showed the all-stages-done panel.

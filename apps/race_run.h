@@ -15,7 +15,9 @@ class Image;
 class SceneObject;
 class Text;
 }  // namespace platform
+namespace game {
 class GameManager;
+}  // namespace game
 
 namespace app {
 
@@ -77,7 +79,7 @@ class RaceRun {
   platform::Ref<platform::SceneObject> winPanel_;
   platform::Ref<platform::Text> placeLabel_;
   platform::Ref<platform::Image> progressBar_;
-  platform::Ref<GameManager> manager_;
+  platform::Ref<game::GameManager> manager_;
   platform::Ref<RaceClock> clock_;
   RunnerWatch watch_;
   RaceResult result_;

@@ -11,7 +11,7 @@ namespace app {
 using platform::SceneObject;
 using platform::Vec3;
 
-RunnerWatch::Watched& RunnerWatch::entryFor(runner::RunnerBody& runner, double now) {
+RunnerWatch::Watched& RunnerWatch::entryFor(game::RunnerBody& runner, double now) {
   SceneObject& object = runner.object();
   for (Watched& w : watched_)
     if (w.object && w.identity == &object) return w;
@@ -20,7 +20,7 @@ RunnerWatch::Watched& RunnerWatch::entryFor(runner::RunnerBody& runner, double n
   return watched_.back();
 }
 
-bool RunnerWatch::respawned(platform::Engine& engine, runner::RunnerBody& runner, const Watched& w,
+bool RunnerWatch::respawned(platform::Engine& engine, game::RunnerBody& runner, const Watched& w,
                             double now) const {
   const Vec3 p = runner.object().position();
   const float speed = runner._rigidbody ? runner._rigidbody->velocity().length() : 0;
@@ -33,13 +33,13 @@ bool RunnerWatch::respawned(platform::Engine& engine, runner::RunnerBody& runner
   auto near = [&](const SceneObject& point) {
     return platform::distance(p, point.position()) <= reach;
   };
-  if (dynamic_cast<Player*>(&runner)) {
-    for (SceneObject* tagged : engine.findWithTag(runner::kRespawnTag))
+  if (dynamic_cast<game::Player*>(&runner)) {
+    for (SceneObject* tagged : engine.findWithTag(game::kRespawnTag))
       for (const auto& point : tagged->children())
         if (near(*point)) return true;
     return false;
   }
-  if (SceneObject* spawns = engine.find(runner::kRivalSpawns))
+  if (SceneObject* spawns = engine.find(game::kRivalSpawns))
     for (const auto& point : spawns->children())
       if (near(*point)) return true;
   return false;
@@ -48,7 +48,7 @@ bool RunnerWatch::respawned(platform::Engine& engine, runner::RunnerBody& runner
 void RunnerWatch::observe(platform::Engine& engine) {
   const double now = engine.time().time();
   engine.findObjectsOfType(scratch_);
-  for (runner::RunnerBody* runner : scratch_) {
+  for (game::RunnerBody* runner : scratch_) {
     if (!runner->enabled() || runner->removalPending()) continue;
     Watched& w = entryFor(*runner, now);
     const Vec3 p = runner->object().position();

@@ -18,7 +18,7 @@
 namespace platform {
 class Engine;
 }
-namespace runner {
+namespace game {
 class RunnerBody;
 }
 
@@ -49,12 +49,12 @@ class RunnerWatch {
     double anchorTime;
     bool stuck = false;
   };
-  Watched& entryFor(runner::RunnerBody& runner, double now);
-  bool respawned(platform::Engine& engine, runner::RunnerBody& runner, const Watched& w,
+  Watched& entryFor(game::RunnerBody& runner, double now);
+  bool respawned(platform::Engine& engine, game::RunnerBody& runner, const Watched& w,
                  double now) const;
 
   std::vector<Watched> watched_;
-  std::vector<runner::RunnerBody*> scratch_;
+  std::vector<game::RunnerBody*> scratch_;
   int falls_ = 0;
   std::vector<std::string> stuck_;
 };

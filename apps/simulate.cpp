@@ -43,8 +43,8 @@ RaceResult Simulate::race(const std::string& assetsFolder, int stage, uint64_t s
   // No rewarded video is asked for between play and the end panel; close is the cheap answer.
   GameSession session(assetsFolder, seed, platform::AdPolicy::Close);
   platform::Engine& engine = session.engine();
-  race::setLevelNo(session.prefs(), stage);
-  GameManager::ResetRaceStatics();
+  game::setLevelNo(session.prefs(), stage);
+  game::GameManager::ResetRaceStatics();
   // Through the loading screen, as `rooftop --headless` plays: the same seed on a save at the
   // same stage runs the same race there.
   session.openFirstScene();

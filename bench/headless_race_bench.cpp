@@ -30,8 +30,8 @@ void BM_HeadlessRace(benchmark::State& state) {
     session.reset();
     session.emplace(ROOFTOP_TEST_ASSETS, kSeed, platform::AdPolicy::Close);
     platform::Engine& engine = session->engine();
-    race::setLevelNo(session->prefs(), kStage);
-    GameManager::ResetRaceStatics();
+    game::setLevelNo(session->prefs(), kStage);
+    game::GameManager::ResetRaceStatics();
     state.ResumeTiming();
 
     const auto began = Clock::now();

@@ -51,7 +51,7 @@ enum class Field { Players, PlayerAndRivals };
 struct Race {
   bench::BenchEngine world;
   bench::Course course;
-  std::vector<runner::RunnerBody*> runners;  // the first is always a Player
+  std::vector<game::RunnerBody*> runners;  // the first is always a Player
   std::vector<LapReset*> laps;
 
   Race(Field field, int warmUpSteps) {
@@ -60,8 +60,8 @@ struct Race {
     // One respawn point at the start of every segment, on its roof: the player's under a
     // "Respawn"-tagged object, the rivals' under "Spawns".
     SceneObject& respawns = engine.createObject("RespawnPoints");
-    respawns.setTag(std::string(runner::kRespawnTag));
-    SceneObject& spawns = engine.createObject(std::string(runner::kRivalSpawns));
+    respawns.setTag(std::string(game::kRespawnTag));
+    SceneObject& spawns = engine.createObject(std::string(game::kRivalSpawns));
     for (int k = 0; k < options.segments; ++k) {
       const float roof = k % 10 < 5 ? 0.0f : 1.0f;
       const Vec3 at{0, roof + 1, static_cast<float>(k) * options.segmentLength + 2};
@@ -74,16 +74,17 @@ struct Race {
       // clears the wall's top, and the body must clear it then too.
       runner.getComponent<platform::BoxCollider>()->center = {0, 0.8f, 0};
       if (index == 0 || field == Field::Players) {
-        Player& p = runner.addComponent<Player>();
+        game::Player& p = runner.addComponent<game::Player>();
         p.Speed = kSpeed;
-        for (Player::Effect Player::*effect :
-             {&Player::Run, &Player::jump, &Player::land, &Player::jumpleft, &Player::jumpright,
-              &Player::Speedup, &Player::speedlines, &Player::bigjump})
+        for (game::Player::Effect game::Player::*effect :
+             {&game::Player::Run, &game::Player::jump, &game::Player::land, &game::Player::jumpleft,
+              &game::Player::jumpright, &game::Player::Speedup, &game::Player::speedlines,
+              &game::Player::bigjump})
           p.*effect =
               &engine.createObject("Effect", &runner).addComponent<platform::ParticleSystem>();
         runners.push_back(&p);
       } else {
-        Enemy& e = runner.addComponent<Enemy>();
+        game::Enemy& e = runner.addComponent<game::Enemy>();
         e.Speed = kSpeed;
         runners.push_back(&e);
       }

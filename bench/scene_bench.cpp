@@ -22,8 +22,8 @@ void BM_LoadRaceScene(benchmark::State& state) {
     state.PauseTiming();
     session.reset();
     session.emplace(ROOFTOP_TEST_ASSETS, 3, platform::AdPolicy::Close);
-    race::setLevelNo(session->prefs(), 3);
-    GameManager::ResetRaceStatics();
+    game::setLevelNo(session->prefs(), 3);
+    game::GameManager::ResetRaceStatics();
     state.ResumeTiming();
     session->engine().loadSceneNow(kRaceScene);
     session->engine().frame();

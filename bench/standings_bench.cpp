@@ -26,7 +26,7 @@ using platform::SceneObject;
 using platform::Vec3;
 
 // The runner classes with their own hooks switched off: they stand where they are put.
-class StillRival : public Enemy {
+class StillRival : public game::Enemy {
   ROOFTOP_COMPONENT(StillRival)
  public:
   void start() override {}
@@ -35,7 +35,7 @@ class StillRival : public Enemy {
 ROOFTOP_DEFINE_COMPONENT(StillRival)
 void StillRival::describe(platform::Describe<StillRival>&) {}
 
-class StillPlayer : public Player {
+class StillPlayer : public game::Player {
   ROOFTOP_COMPONENT(StillPlayer)
  public:
   void start() override {}
@@ -70,13 +70,13 @@ struct RaceScene {
   platform::LocalAdService ads;
   platform::MemoryAnalytics analytics;
   platform::Engine engine{backend, {prefs.get(), &ads, &analytics, nullptr}, "assets"};
-  GameManager* gm = nullptr;
+  game::GameManager* gm = nullptr;
 
   RaceScene() {
-    GameManager::ResetRaceStatics();
-    race::setLevelNo(*prefs, 5);
+    game::GameManager::ResetRaceStatics();
+    game::setLevelNo(*prefs, 5);
     engine.openScene("Main", [this](platform::Engine& e) {
-      gm = &e.createObject("GameManager").addComponent<GameManager>();
+      gm = &e.createObject("GameManager").addComponent<game::GameManager>();
       gm->FinishLine = &e.createObject("FinishLine");
       gm->PatternPosition = &e.createObject("PatternPosition");
       gm->PlayerPositiontext = &e.createObject("PlayerPositiontext").addComponent<platform::Text>();
@@ -104,7 +104,7 @@ void BM_StandingsPass(benchmark::State& state) {
   state.counters["allocs_per_pass"] = allocations.perIteration(state.iterations());
   state.counters["runners"] = static_cast<double>(scene.gm->TotalPlayer.size());
   benchmark::DoNotOptimize(scene.gm->Playerindex);
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
 }
 BENCHMARK(BM_StandingsPass)->Unit(benchmark::kMicrosecond);
 

@@ -45,7 +45,7 @@ void listFiles(const std::string& assetsDir, std::vector<std::string>& scenes,
 
 bool holdsGameManager(const platform::Engine& engine) {
   for (platform::Component* c : engine.allComponents())
-    if (dynamic_cast<GameManager*>(c)) return true;
+    if (dynamic_cast<game::GameManager*>(c)) return true;
   return false;
 }
 

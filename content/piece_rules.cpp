@@ -22,24 +22,24 @@ struct LayeredPiece {
 
 // Pieces the runners know by their exact name and layer.
 constexpr LayeredPiece kLayeredPieces[] = {
-    {runner::kSlide, runner::kSlideLayer, "slide piece"},
-    {runner::kSliderBoost, runner::kSlideLayer, "slide piece"},
-    {runner::kSliderBoost1, runner::kSlideLayer, "slide piece"},
-    {runner::kSliderBoost2, runner::kSlideLayer, "slide piece"},
-    {runner::kVaultObstacle, runner::kVaultLayer, "vault obstacle"},
-    {runner::kJumpPad, runner::kJumpPadLayer, "jump pad"},
+    {game::kSlide, game::kSlideLayer, "slide piece"},
+    {game::kSliderBoost, game::kSlideLayer, "slide piece"},
+    {game::kSliderBoost1, game::kSlideLayer, "slide piece"},
+    {game::kSliderBoost2, game::kSlideLayer, "slide piece"},
+    {game::kVaultObstacle, game::kVaultLayer, "vault obstacle"},
+    {game::kJumpPad, game::kJumpPadLayer, "jump pad"},
 };
 
 // Names the game compares exactly, letter case included; a near miss is almost always a typo.
 constexpr std::string_view kExactNames[] = {
-    runner::kSlide,
-    runner::kSliderBoost,
-    runner::kSliderBoost1,
-    runner::kSliderBoost2,
-    runner::kVaultObstacle,
-    runner::kJumpPad,
-    runner::kFogBelow,
-    runner::kBillboard,
+    game::kSlide,
+    game::kSliderBoost,
+    game::kSliderBoost1,
+    game::kSliderBoost2,
+    game::kVaultObstacle,
+    game::kJumpPad,
+    game::kFogBelow,
+    game::kBillboard,
     "END",
     "Blocks",
     "Spawns",
@@ -77,15 +77,15 @@ void checkLayeredPiece(platform::SceneObject& o, const std::string& file, Report
   }
   // On a piece's layer but not named as one: the runners will not react to it.
   if (!collider || collider->isTrigger) return;
-  if (o.layer() == runner::kSlideLayer)
+  if (o.layer() == game::kSlideLayer)
     report.add(file, o.path(),
                "is on the slide layer 12 but not named exactly \"Slide\" (or \"SliderBoost\", "
                "\"SliderBoost 1\", \"SliderBoost 2\"): the runners do not slide under it");
-  else if (o.layer() == runner::kVaultLayer)
+  else if (o.layer() == game::kVaultLayer)
     report.add(file, o.path(),
                "is on the vault layer 13 but not named exactly \"MeshCollider\": the runners do "
                "not vault it");
-  else if (o.layer() == runner::kJumpPadLayer)
+  else if (o.layer() == game::kJumpPadLayer)
     report.add(file, o.path(),
                "is on the jump pad layer 11 but not named exactly \"JumpBoost\": the runners do "
                "not take it");
@@ -105,13 +105,13 @@ void checkPieces(platform::SceneObject& root, const std::string& file, Report& r
     const std::string& name = o.name();
     const auto* collider = o.getComponent<platform::BoxCollider>();
     checkLayeredPiece(o, file, report);
-    if (name == runner::kBillboard && (!collider || !collider->isTrigger))
+    if (name == game::kBillboard && (!collider || !collider->isTrigger))
       report.add(file, o.path(),
                  "a billboard must be a trigger BoxCollider: runners pass through it");
-    if (name == runner::kFogBelow && (!collider || collider->isTrigger))
+    if (name == game::kFogBelow && (!collider || collider->isTrigger))
       report.add(file, o.path(),
                  "fog must be a solid BoxCollider: the runners' rays pass through trigger volumes");
-    if (o.layer() == runner::kFinishLayer && collider && !collider->isTrigger)
+    if (o.layer() == game::kFinishLayer && collider && !collider->isTrigger)
       report.add(file, o.path(),
                  "a collider on the finish layer 14 must be a trigger: runners pass through the "
                  "finish line");
@@ -132,7 +132,7 @@ void checkRig(platform::SceneObject& model, const std::string& file, Report& rep
     report.add(file, model.path(),
                "a character model needs an Animator on its root: the runner writes its animation "
                "parameters there");
-  for (std::string_view path : {runner::kLeftHandPath, runner::kRightHandPath}) {
+  for (std::string_view path : {game::kLeftHandPath, game::kRightHandPath}) {
     platform::SceneObject* hand = model.findPath(path);
     if (!hand) {
       report.add(file, model.path(),

@@ -57,7 +57,7 @@ std::string field(const char* name) {
   return std::string("GameManager.") + name;
 }
 
-void checkWiring(const GameManager& gm, const std::string& file, Report& report) {
+void checkWiring(const game::GameManager& gm, const std::string& file, Report& report) {
   const std::string at = gm.object().path();
   const std::pair<const char*, bool> fields[] = {
       {"FinishLine", bool(gm.FinishLine)},
@@ -121,7 +121,7 @@ void checkWiring(const GameManager& gm, const std::string& file, Report& report)
   }
   if (SceneObject* finish = gm.FinishLine.get()) {
     const auto* collider = finish->getComponent<platform::BoxCollider>();
-    if (finish->layer() != runner::kFinishLayer || !collider || !collider->isTrigger)
+    if (finish->layer() != game::kFinishLayer || !collider || !collider->isTrigger)
       report.add(file, finish->path(),
                  "the finish line must be a trigger BoxCollider on physics layer 14");
   }
@@ -129,7 +129,7 @@ void checkWiring(const GameManager& gm, const std::string& file, Report& report)
 
 void checkRunnerLayout(SceneObject& root, bool isPlayer, const std::string& file, Report& report) {
   const std::string at = root.path();
-  if (root.layer() != runner::kRunnerLayer)
+  if (root.layer() != game::kRunnerLayer)
     report.add(file, at,
                "a runner must be on physics layer 8, not " + std::to_string(root.layer()));
   if (!root.getComponent<platform::RigidBody>() || !root.getComponent<platform::BoxCollider>())
@@ -143,7 +143,7 @@ void checkRunnerLayout(SceneObject& root, bool isPlayer, const std::string& file
                "and the animated model at child 1");
   } else {
     SceneObject* model = models[1];
-    auto* change = model->getComponent<EnemyChange>();
+    auto* change = model->getComponent<game::EnemyChange>();
     if (change && models.size() != 2)
       report.add(file, model->path(),
                  "a placeholder model must be the last child of the model holder: the model "
@@ -153,7 +153,7 @@ void checkRunnerLayout(SceneObject& root, bool isPlayer, const std::string& file
                  "the animated model (child 1 of the holder) needs an Animator");
   }
   if (isPlayer) return;
-  if (root.name() == runner::kPlayerName)
+  if (root.name() == game::kPlayerName)
     report.add(file, at,
                "a rival must not be named \"Player\": the standings take it for the player");
   SceneObject* labels = root.child(2);
@@ -188,7 +188,7 @@ void colliderBounds(const SceneObject& o, const platform::BoxCollider& c, Vec3& 
 
 bool climbable(const SceneObject& o, const RaceNeeds& needs) {
   for (const auto& prefix : needs.climbPrefixes)
-    if (runner::startsWithIgnoringCase(o.name(), prefix)) return true;
+    if (game::startsWithIgnoringCase(o.name(), prefix)) return true;
   return false;
 }
 
@@ -207,8 +207,7 @@ void checkPlacement(platform::Engine& engine, SceneObject& segment, const Vec3& 
     if (inside || !o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
       auto* box = dynamic_cast<platform::BoxCollider*>(c.get());
-      if (!box || box->isTrigger || !physics.layersCollide(runner::kRunnerLayer, o.layer()))
-        continue;
+      if (!box || box->isTrigger || !physics.layersCollide(game::kRunnerLayer, o.layer())) continue;
       Vec3 blo, bhi;
       colliderBounds(o, *box, blo, bhi);
       if (lo.x < bhi.x && hi.x > blo.x && lo.y < bhi.y && hi.y > blo.y && lo.z < bhi.z &&
@@ -229,21 +228,21 @@ void checkPlacement(platform::Engine& engine, SceneObject& segment, const Vec3& 
 
 void checkRaceScene(platform::Engine& engine, const std::string& file, Report& report,
                     RaceNeeds& needs) {
-  std::vector<GameManager*> managers = everyComponent<GameManager>(engine);
+  std::vector<game::GameManager*> managers = everyComponent<game::GameManager>(engine);
   if (managers.size() > 1)
     report.add(file, managers[1]->object().path(), "a second GameManager; the race scene has one");
-  const GameManager& gm = *managers.front();
+  const game::GameManager& gm = *managers.front();
   checkWiring(gm, file, report);
   for (const platform::Template* t : gm.Patterns) addUnique(needs.segments, t);
 
-  std::vector<Player*> players = everyComponent<Player>(engine);
+  std::vector<game::Player*> players = everyComponent<game::Player>(engine);
   if (players.size() != 1)
     report.add(file, "",
                "the race scene needs exactly one Player, it has " + std::to_string(players.size()));
   if (!players.empty()) {
-    Player& player = *players.front();
+    game::Player& player = *players.front();
     SceneObject& root = player.object();
-    if (root.name() != runner::kPlayerName)
+    if (root.name() != game::kPlayerName)
       report.add(file, root.path(), "the player's runner root must be named \"Player\"");
     checkRunnerLayout(root, true, file, report);
     if (const auto* box = root.getComponent<platform::BoxCollider>())
@@ -259,9 +258,9 @@ void checkRaceScene(platform::Engine& engine, const std::string& file, Report& r
                  "Player.players and Player.Breclets must not hold empty entries");
   }
 
-  for (Enemy* rival : everyComponent<Enemy>(engine))
+  for (game::Enemy* rival : everyComponent<game::Enemy>(engine))
     checkRunnerLayout(rival->object(), false, file, report);
-  for (EnemyChange* change : everyComponent<EnemyChange>(engine)) {
+  for (game::EnemyChange* change : everyComponent<game::EnemyChange>(engine)) {
     if (change->Enemies.empty())
       report.add(file, change->object().path(), "EnemyChange.Enemies holds no rival model");
     for (const platform::Template* t : change->Enemies) addUnique(needs.rivalModels, t);
@@ -272,12 +271,12 @@ void checkRaceScene(platform::Engine& engine, const std::string& file, Report& r
     report.add(file, "", "there is no \"ChasedEnemies\": the chased rivals are found by that name");
   else
     needs.chasedRivals = static_cast<int>(lastingChildren(*chased).size());
-  if (!findAnywhere(engine, runner::kRivalSpawns))
+  if (!findAnywhere(engine, game::kRivalSpawns))
     report.add(file, "", "there is no \"Spawns\": rivals respawn at its children");
-  if (!findAnywhere(engine, runner::kFogBelow))
+  if (!findAnywhere(engine, game::kFogBelow))
     report.add(file, "", "there is no \"VerticalFog\" below the course");
 
-  std::vector<CameraFollow*> follow = everyComponent<CameraFollow>(engine);
+  std::vector<game::CameraFollow*> follow = everyComponent<game::CameraFollow>(engine);
   if (follow.empty()) {
     report.add(file, "", "there is no camera rig (an object with CameraFollow)");
   } else {
@@ -296,9 +295,9 @@ void checkRaceScene(platform::Engine& engine, const std::string& file, Report& r
   bool playControl = false;
   for (platform::Button* button : everyComponent<platform::Button>(engine))
     for (const auto& binding : button->onClick)
-      playControl = playControl ||
-                    (binding.target && binding.method == "OffScripts" && binding.argument &&
-                     *binding.argument == 1 && dynamic_cast<GameManager*>(binding.target.get()));
+      playControl = playControl || (binding.target && binding.method == "OffScripts" &&
+                                    binding.argument && *binding.argument == 1 &&
+                                    dynamic_cast<game::GameManager*>(binding.target.get()));
   if (!playControl)
     report.add(file, "",
                "no control calls GameManager.OffScripts with true: the race cannot start");
@@ -312,7 +311,7 @@ void checkSegment(platform::Engine& engine, SceneObject& segment, const std::str
 
   int points = 0;
   forEachObject(segment, [&](SceneObject& o) {
-    if (o.tag() != runner::kRespawnTag) return;
+    if (o.tag() != game::kRespawnTag) return;
     for (const auto& point : o.children()) {
       ++points;
       checkPlacement(engine, segment, point->position(), "a runner respawned here", point->path(),

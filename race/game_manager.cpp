@@ -22,6 +22,8 @@
 using platform::SceneObject;
 using platform::Vec3;
 
+namespace game {
+
 ROOFTOP_DEFINE_COMPONENT(GameManager)
 
 int GameManager::PositionsLost = 0;
@@ -190,26 +192,26 @@ void GameManager::start() {
 
   // 1-2. Services: nothing they do is waited for or checked.
   engine.ads().initialize();
-  engine.analytics().setUserProperty("Levels", std::to_string(race::levelNo(prefs)));
+  engine.analytics().setUserProperty("Levels", std::to_string(game::levelNo(prefs)));
 
   // 3. Every stage done: the course below is still built.
-  if (race::levelNo(prefs) == kAllStagesDone) {
+  if (game::levelNo(prefs) == kAllStagesDone) {
     setActive(playeButton, false);
     setActive(CompleteGame, true);
   }
 
   // 4-6.
-  setText(coinstext, std::to_string(race::coins(prefs)));
+  setText(coinstext, std::to_string(game::coins(prefs)));
   engine.time().setTimeScale(1);
   PositionsLost = 0;
 
   // 7. Absent reads as stage 1 here, and only here.
-  int s = race::levelNoForCourse(prefs);
+  int s = game::levelNoForCourse(prefs);
   setText(StageText, s < 10 ? "0" + std::to_string(s) : std::to_string(s));
 
   // 8. The course.
   if (s == 1) {
-    race::setLevelNo(prefs, 1);
+    game::setLevelNo(prefs, 1);
     buildFixedCourse(0);
     setActive(Enemies, false);
     setActive(ChasedEnemy, false);
@@ -333,7 +335,7 @@ void GameManager::SetPattrens() {
     }
   };
   addSegment();
-  int level = race::levelNo(prefs);
+  int level = game::levelNo(prefs);
   if (level <= 10) addSegment();
   if (level >= 10) addSegment();
   LastPattern = last;
@@ -352,7 +354,7 @@ void GameManager::SetNames() {
 }
 
 void GameManager::SetEnemiesPositions() {
-  if (race::levelNo(engine().prefs()) < 3) return;
+  if (game::levelNo(engine().prefs()) < 3) return;
   SceneObject* chased = engine().find("ChasedEnemies");
   SceneObject* blocks = engine().find("Blocks");
   if (!chased || !blocks) {
@@ -453,7 +455,7 @@ void GameManager::CompleteStage() {
 
   // 2-5.
   setText(CompletepanelStageText,
-          "STAGE " + std::to_string(race::levelNo(prefs)) + "/" + std::to_string(kLastStage));
+          "STAGE " + std::to_string(game::levelNo(prefs)) + "/" + std::to_string(kLastStage));
   setActive(GamePanel, false);
   setActive(EndPanel, true);
   cancelInvoke("SetCurrentPostion");
@@ -474,7 +476,7 @@ void GameManager::CompleteStage() {
 
   if (Playerindex == 1) {
     // 8. Won.
-    race::setLevelNo(prefs, race::savedSum(race::levelNo(prefs), 1));
+    game::setLevelNo(prefs, game::savedSum(game::levelNo(prefs), 1));
     LostLevel = false;
     if (completeparticle) completeparticle->play();
     setText(FinatPositionText, " " + std::to_string(Playerindex));
@@ -515,21 +517,21 @@ void GameManager::applyKeyProgression() {
     if (animator) animator->setBool("unlock", true);
   };
 
-  switch (race::keys(prefs)) {
+  switch (game::keys(prefs)) {
     case 0:
-      race::setKeys(prefs, 1);
+      game::setKeys(prefs, 1);
       showHeld(0);
       unlock(key(0));
       break;
     case 1:
-      race::setKeys(prefs, 2);
+      game::setKeys(prefs, 2);
       showHeld(0);
       showHeld(1);
       unlock(key(1));
       break;
     case 2:
       // The chest is full: only the loot button leads on.
-      race::setKeys(prefs, 0);
+      game::setKeys(prefs, 0);
       showHeld(0);
       showHeld(1);
       showHeld(2);
@@ -563,10 +565,12 @@ void GameManager::SkipMethod(bool completed, std::string advertiser) {
   engine.log().write("Closed rewarded from: " + advertiser + " -> Completed " +
                      (completed ? "True" : "False"));
   if (completed) {
-    race::setLevelNo(prefs, race::savedSum(race::levelNo(prefs), 1));
+    game::setLevelNo(prefs, game::savedSum(game::levelNo(prefs), 1));
     LostLevel = false;
     engine.loadScene(kRaceSceneIndex);
   } else {
     setActive(LosePanel, true);
   }
 }
+
+}  // namespace game

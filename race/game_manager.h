@@ -16,6 +16,8 @@ class Template;
 class Text;
 }  // namespace platform
 
+namespace game {
+
 class Enemy;
 class Player;
 
@@ -110,3 +112,5 @@ class GameManager : public platform::Component {
 
   std::vector<Enemy*> enemyScratch_;  // standings search; kept to reuse its storage
 };
+
+}  // namespace game

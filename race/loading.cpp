@@ -3,6 +3,8 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 
+namespace game {
+
 ROOFTOP_DEFINE_COMPONENT(Loading)
 
 void Loading::describe(platform::Describe<Loading>&) {}
@@ -15,3 +17,5 @@ platform::Task Loading::LoadScene(float time) {
   co_await platform::WaitSeconds{time};
   engine().loadScene("Main");
 }
+
+}  // namespace game

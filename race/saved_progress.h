@@ -8,7 +8,7 @@
 
 #include "platform/prefs/preferences.h"
 
-namespace race {
+namespace game {
 
 // Exact key names (letter case included).
 inline constexpr std::string_view kLevelNo = "LevelNo";
@@ -106,4 +106,4 @@ inline void setRate(platform::Preferences& prefs, int rated) {
   prefs.setInt(kRate, rated);
 }
 
-}  // namespace race
+}  // namespace game

@@ -6,7 +6,9 @@
 #include "platform/physics/ray_hit.h"
 #include "runner/runner_body.h"
 
-class Enemy : public runner::RunnerBody {
+namespace game {
+
+class Enemy : public game::RunnerBody {
   ROOFTOP_COMPONENT(Enemy)
  public:
   // Raises Speed by the stage number and binds the model and the rigid body.
@@ -43,3 +45,5 @@ class Enemy : public runner::RunnerBody {
 
   bool reportedNoSpawns_ = false;  // the missing respawn points are logged once per rival
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/scene_files/template.h"
 
+namespace game {
+
 ROOFTOP_DEFINE_COMPONENT(EnemyChange)
 
 // Fields the scene sets and the inspector shows.
@@ -33,3 +35,5 @@ void EnemyChange::awake() {
   e.instantiate(*chosen, object().parent());
   e.destroy(object());
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@ namespace platform {
 class Template;
 }
 
+namespace game {
+
 class EnemyChange : public platform::Component {
   ROOFTOP_COMPONENT(EnemyChange)
  public:
@@ -17,3 +19,5 @@ class EnemyChange : public platform::Component {
   // The swap; the placeholder goes at the end of the current frame.
   void awake() override;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "platform/core/describe.h"
 
+namespace game {
+
 ROOFTOP_DEFINE_COMPONENT(CameraFollow)
 
 void CameraFollow::describe(platform::Describe<CameraFollow>& d) {
@@ -24,3 +26,5 @@ void CameraFollow::lateUpdate() {
   object().setPosition({std::lerp(current.x, desired.x, s), std::lerp(current.y, desired.y, s),
                         std::lerp(current.z, desired.z, s)});
 }
+
+}  // namespace game

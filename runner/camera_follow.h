@@ -6,6 +6,8 @@
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 
+namespace game {
+
 class CameraFollow : public platform::Component {
   ROOFTOP_COMPONENT(CameraFollow)
  public:
@@ -15,3 +17,5 @@ class CameraFollow : public platform::Component {
 
   void lateUpdate() override;
 };
+
+}  // namespace game

@@ -1,6 +1,6 @@
 #include "runner/course_vocabulary.h"
 
-namespace runner {
+namespace game {
 
 bool startsWithIgnoringCase(std::string_view name, std::string_view prefix) {
   if (name.size() < prefix.size()) return false;
@@ -27,4 +27,4 @@ const AnimParams& AnimParams::get() {
   return params;
 }
 
-}  // namespace runner
+}  // namespace game

@@ -5,7 +5,7 @@
 
 #include "platform/animation/animator.h"
 
-namespace runner {
+namespace game {
 
 // Physics layers.
 inline constexpr int kRunnerLayer = 8;
@@ -58,4 +58,4 @@ struct AnimParams {
   static const AnimParams& get();
 };
 
-}  // namespace runner
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "platform/core/engine.h"
 #include "runner/player.h"
 
+namespace game {
+
 ROOFTOP_DEFINE_COMPONENT(FxSound)
 
 void FxSound::describe(platform::Describe<FxSound>& d) {
@@ -24,3 +26,5 @@ void FxSound::start() {
   source->loop = true;
   source->pitch = 1.4f;
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "platform/core/ref.h"
 #include "platform/effects/audio_source.h"
 
+namespace game {
+
 class Player;
 
 class FxSound : public platform::Component {
@@ -16,3 +18,5 @@ class FxSound : public platform::Component {
 
   void start() override;
 };
+
+}  // namespace game

@@ -14,7 +14,9 @@ namespace platform {
 class Template;
 }
 
-class Player : public runner::RunnerBody {
+namespace game {
+
+class Player : public game::RunnerBody {
   ROOFTOP_COMPONENT(Player)
  public:
   template <class T>
@@ -78,3 +80,5 @@ class Player : public runner::RunnerBody {
   bool warnedNoRespawn_ = false;
   bool warnedNoGameManager_ = false;
 };
+
+}  // namespace game

@@ -3,7 +3,7 @@
 #include "platform/animation/animator.h"
 #include "runner/course_vocabulary.h"
 
-namespace runner {
+namespace game {
 
 bool RunnerBody::NameContains(const platform::SceneObject& object) const {
   for (const auto& prefix : ClimbObjects)
@@ -25,4 +25,4 @@ platform::Animator* RunnerBody::animator() const {
   return model ? model->getComponent<platform::Animator>() : nullptr;
 }
 
-}  // namespace runner
+}  // namespace game

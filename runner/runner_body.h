@@ -9,7 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigid_body.h"
 
-namespace runner {
+namespace game {
 
 class RunnerBody : public platform::Component {
  public:
@@ -74,4 +74,4 @@ void RunnerBody::describeShared(D& d) {
   d.field("SpawnPositions", &RunnerBody::SpawnPositions);
 }
 
-}  // namespace runner
+}  // namespace game

@@ -14,10 +14,10 @@ using Json = app::Answer;
 class ConsoleRace : public ::testing::Test {
  protected:
   ConsoleRace() {
-    GameManager::ResetRaceStatics();
+    game::GameManager::ResetRaceStatics();
     session.openFirstScene();
   }
-  ~ConsoleRace() override { GameManager::ResetRaceStatics(); }
+  ~ConsoleRace() override { game::GameManager::ResetRaceStatics(); }
 
   // Runs one command; it must succeed.
   Json run(const std::string& line) {
@@ -68,7 +68,7 @@ TEST_P(ConsoleRaceAtStage, EndsWithTheSaveAndPanelsThePlaceReachedCallsFor) {
     EXPECT_TRUE(active("LosePanel"));
     EXPECT_FALSE(active("WinPanel"));
     EXPECT_EQ(text("FinatPositionText"), std::to_string(place));
-    EXPECT_TRUE(GameManager::LostLevel) << "the course is replayed next";
+    EXPECT_TRUE(game::GameManager::LostLevel) << "the course is replayed next";
   }
   EXPECT_FALSE(active("GamePanel"));
 }
@@ -94,7 +94,7 @@ TEST_F(ConsoleRace, ARivalOverTheLineFirstMakesStageThreeALoss) {
   const std::string at = " " + finish[0].dump() + " " + finish[1].dump() + " " + finish[2].dump();
   run("move Rival_1" + at);
   run("run 0.1");
-  EXPECT_EQ(GameManager::PositionsLost, 1);
+  EXPECT_EQ(game::GameManager::PositionsLost, 1);
   run("move Player" + at);
   run("run-until EndPanel active 1");
   EXPECT_TRUE(active("LosePanel"));

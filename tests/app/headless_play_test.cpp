@@ -32,10 +32,10 @@ Played play(Engine& engine, double raceLimit = app::RaceRun::kTimeLimit) {
 // The shipped scenes from the loading screen on, on an in-memory save at `stage` (0: empty).
 class HeadlessRaceTest : public ::testing::Test {
  protected:
-  explicit HeadlessRaceTest() { GameManager::ResetRaceStatics(); }
-  ~HeadlessRaceTest() override { GameManager::ResetRaceStatics(); }
+  explicit HeadlessRaceTest() { game::GameManager::ResetRaceStatics(); }
+  ~HeadlessRaceTest() override { game::GameManager::ResetRaceStatics(); }
   Played playStage(int stage, double raceLimit = app::RaceRun::kTimeLimit) {
-    if (stage) race::setLevelNo(session.prefs(), stage);
+    if (stage) game::setLevelNo(session.prefs(), stage);
     session.openFirstScene();
     return play(session.engine(), raceLimit);
   }
@@ -61,7 +61,7 @@ TEST_F(HeadlessRaceTest, FreshSaveWinsStageOneWithStandingsLinesAndASummary) {
   EXPECT_TRUE(
       std::regex_match(lines.back(), std::regex(R"(stage 1: WIN, place 1 ST, \d+\.\d\d s)")))
       << lines.back();
-  EXPECT_EQ(race::levelNo(session.prefs()), 2) << "the win is saved: the next run plays stage 2";
+  EXPECT_EQ(game::levelNo(session.prefs()), 2) << "the win is saved: the next run plays stage 2";
 }
 
 TEST_F(HeadlessRaceTest, ARaceThatDoesNotEndWithinTheLimitFailsWithItsStanding) {
@@ -74,7 +74,7 @@ TEST_F(HeadlessRaceTest, ARaceThatDoesNotEndWithinTheLimitFailsWithItsStanding) 
           R"(stage 3: race did not finish within 4\.00 s of game time \(place \d+ (ST|ND|RD|TH), progress \d+%\))")))
       << summary;
   EXPECT_NEAR(session.engine().time().time(), 2 + 4, 0.1) << "the loading screen, then the limit";
-  EXPECT_EQ(race::levelNo(session.prefs()), 3);
+  EXPECT_EQ(game::levelNo(session.prefs()), 3);
 }
 
 TEST_F(HeadlessRaceTest, EveryStageDoneHasNoRaceToPlay) {
@@ -107,7 +107,7 @@ TEST_F(HeadlessPlayTest, ARaceSceneThatNeverOpensIsAnErrorAfterAMinute) {
 
 TEST_F(HeadlessPlayTest, ARaceSceneWithoutItsPlayControlIsNamed) {
   engine().openScene("Main", [](Engine& e) {
-    e.createObject("GameManager").addComponent<GameManager>();
+    e.createObject("GameManager").addComponent<game::GameManager>();
     e.createObject("EndPanel").setActive(false);
     e.createObject("WinPanel");
     e.createObject("PlayerPositiontext").addComponent<platform::Text>();
@@ -128,9 +128,9 @@ TEST(HeadlessProgram, SameSeedSameRaceAndTheNextRunPlaysTheSavedStage) {
                                   "prefs set LevelNo int 3\nquit\n");
     ASSERT_EQ(set.status, 0) << set.err;
   }
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
   ProgramRun a = runInProcess({"--headless", "--seed", "21", "--data-dir", first});
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
   ProgramRun b = runInProcess({"--headless", "--seed", "21", "--data-dir", second});
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.outLines().front(), "stage 3, seed 21");
@@ -144,10 +144,10 @@ TEST(HeadlessProgram, SameSeedSameRaceAndTheNextRunPlaysTheSavedStage) {
 
   // The next run on the same folder plays what the save holds now: stage 4 after a win, the
   // same stage again after a loss.
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
   ProgramRun next =
       runInProcess({"--headless", "--seed", "21", "--data-dir", first, "--ads", "close"});
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
   ASSERT_LE(next.status, 1) << next.err;
   EXPECT_EQ(next.outLines().front(), m[1] == "WIN" ? "stage 4, seed 21" : "stage 3, seed 21");
 }

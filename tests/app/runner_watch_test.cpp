@@ -15,7 +15,7 @@ using platform::SceneObject;
 using platform::Vec3;
 
 // A runner that does nothing of its own: the test moves it.
-class Walker : public runner::RunnerBody {
+class Walker : public game::RunnerBody {
   ROOFTOP_COMPONENT(Walker)
 };
 ROOFTOP_DEFINE_COMPONENT(Walker)
@@ -25,10 +25,10 @@ class RunnerWatchTest : public EngineFixture {
  protected:
   RunnerWatchTest() {
     engine().openScene("Main", [this](platform::Engine& e) {
-      SceneObject& spawns = e.createObject(std::string(runner::kRivalSpawns));
+      SceneObject& spawns = e.createObject(std::string(game::kRivalSpawns));
       e.createObject("Spawn", &spawns).setPosition(rivalPoint);
       SceneObject& respawn = e.createObject("StartRespawn");
-      respawn.setTag(std::string(runner::kRespawnTag));
+      respawn.setTag(std::string(game::kRespawnTag));
       e.createObject("Point", &respawn).setPosition(playerPoint);
     });
   }
@@ -65,7 +65,7 @@ TEST_F(RunnerWatchTest, AJumpOntoOwnRespawnPointIsAFallAndOtherJumpsAreNot) {
 }
 
 TEST_F(RunnerWatchTest, ThePlayersPointsAreTheChildrenOfRespawnTaggedObjects) {
-  Player& player = runner<Player>("Player", {1, -7, 36});
+  game::Player& player = runner<game::Player>("Player", {1, -7, 36});
   watchFrames(2);
   player.object().setPosition(playerPoint);
   watchFrames(2);

@@ -48,16 +48,16 @@ TEST(Simulate, ARaceIsTheHeadlessRaceOfItsSeed) {
   // What a simulated race reports is what `rooftop --headless --seed` plays on a save at that
   // stage, so an odd race from the table can be watched again.
   const uint64_t seed = app::Simulate::raceSeed(8, 3, 0);
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
   RaceResult simulated = app::Simulate::race(ROOFTOP_TEST_ASSETS, 3, seed);
   TempFolder home;
   ProgramRun set = runInProcess({"--headless", "--data-dir", home / "d", "--script", "-"},
                                 "prefs set LevelNo int 3\nquit\n");
   ASSERT_EQ(set.status, 0) << set.err;
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
   ProgramRun played =
       runInProcess({"--headless", "--data-dir", home / "d", "--seed", std::to_string(seed)});
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
   ASSERT_TRUE(simulated.finished());
   EXPECT_EQ(played.outLines().back(), simulated.summary());
 }

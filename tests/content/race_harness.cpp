@@ -87,8 +87,8 @@ void track(RunnerRecord& r, double now, bool racing) {
   }
 }
 
-void observe(const Player& player, PlayerMoves& moves) {
-  const runner::AnimParams& ids = runner::AnimParams::get();
+void observe(const game::Player& player, PlayerMoves& moves) {
+  const game::AnimParams& ids = game::AnimParams::get();
   moves.wallRanLeft = moves.wallRanLeft || player.Left;
   moves.wallRanRight = moves.wallRanRight || player.Right;
   if (const platform::Animator* a = player.animator()) {
@@ -102,7 +102,7 @@ void observe(const Player& player, PlayerMoves& moves) {
 
 RaceRecord runRace(platform::Engine& engine, const RaceOptions& options) {
   RaceRecord record;
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
   engine.prefs().setInt("LevelNo", options.stage);
   engine.random().setSeed(options.seed);
   engine.setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
@@ -116,14 +116,14 @@ RaceRecord runRace(platform::Engine& engine, const RaceOptions& options) {
   }
   engine.frame();  // the race start
 
-  auto* manager = engine.findObjectOfType<GameManager>();
-  record.pattern = GameManager::patternNum;
+  auto* manager = engine.findObjectOfType<game::GameManager>();
+  record.pattern = game::GameManager::patternNum;
   // Every runner there is, hidden ones included: the chased rivals appear later.
-  std::vector<Enemy*> rivals;
+  std::vector<game::Enemy*> rivals;
   for (platform::Component* c : engine.allComponents())
-    if (auto* e = dynamic_cast<Enemy*>(c)) rivals.push_back(e);
-  std::vector<platform::Ref<Enemy>> rivalRefs;
-  for (Enemy* e : rivals) {
+    if (auto* e = dynamic_cast<game::Enemy*>(c)) rivals.push_back(e);
+  std::vector<platform::Ref<game::Enemy>> rivalRefs;
+  for (game::Enemy* e : rivals) {
     RunnerRecord r;
     r.name = e->object().name();
     r.root = &e->object();
@@ -131,7 +131,7 @@ RaceRecord runRace(platform::Engine& engine, const RaceOptions& options) {
     record.runners.push_back(r);
     rivalRefs.emplace_back(e);
   }
-  Player* player = engine.findObjectOfType<Player>();
+  game::Player* player = engine.findObjectOfType<game::Player>();
   RunnerRecord pr;
   pr.name = "Player";
   pr.isPlayer = true;
@@ -145,7 +145,7 @@ RaceRecord runRace(platform::Engine& engine, const RaceOptions& options) {
 
   const double start = engine.time().time();
   SceneObject* endPanel = manager->EndPanel.get();
-  platform::Ref<Player> playerRef(player);
+  platform::Ref<game::Player> playerRef(player);
   bool playerDone = false;
   while (engine.time().time() - start < options.timeLimit) {
     engine.frame();

@@ -22,7 +22,7 @@ using platform::SceneObject;
 class RaceScene : public EngineFixture {
  protected:
   void open(int stage) {
-    GameManager::ResetRaceStatics();
+    game::GameManager::ResetRaceStatics();
     prefs().setInt("LevelNo", stage);
     engine().setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
     engine().loadSceneNow(1);
@@ -37,23 +37,23 @@ class RaceScene : public EngineFixture {
 
 TEST_F(RaceScene, PlayControlStartsEveryRunnerAndHidesItself) {
   open(3);
-  auto* player = engine().findObjectOfType<Player>();
-  std::vector<Enemy*> rivals = engine().findObjectsOfType<Enemy>();
+  auto* player = engine().findObjectOfType<game::Player>();
+  std::vector<game::Enemy*> rivals = engine().findObjectsOfType<game::Enemy>();
   ASSERT_EQ(rivals.size(), 5u) << "the rivals at the start line; the chased ones are still hidden";
   EXPECT_FALSE(player->enabled());
-  for (Enemy* rival : rivals) EXPECT_FALSE(rival->enabled());
+  for (game::Enemy* rival : rivals) EXPECT_FALSE(rival->enabled());
 
   SceneObject& play = find("Canvas/GamePanel/playeButton");
   ASSERT_TRUE(play.getComponent<platform::Button>()->click());
   EXPECT_FALSE(play.activeSelf());
   EXPECT_TRUE(player->enabled());
-  for (Enemy* rival : rivals) {
+  for (game::Enemy* rival : rivals) {
     EXPECT_TRUE(rival->enabled());
     // The model EnemyChange put in place of the placeholder.
     auto* model =
         rival->modelSlot() ? rival->modelSlot()->getComponent<platform::Animator>() : nullptr;
     ASSERT_NE(model, nullptr) << rival->object().name();
-    EXPECT_EQ(model->getFloat(runner::AnimParams::get().Move), 2);
+    EXPECT_EQ(model->getFloat(game::AnimParams::get().Move), 2);
   }
 }
 

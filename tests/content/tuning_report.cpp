@@ -22,8 +22,8 @@ void dump(platform::Engine& e, const char* who, double now) {
   platform::SceneObject* o = e.find(who);
   if (!o) return;
   auto* rb = o->getComponent<platform::RigidBody>();
-  runner::RunnerBody* b = o->getComponent<Player>();
-  if (!b) b = o->getComponent<Enemy>();
+  game::RunnerBody* b = o->getComponent<game::Player>();
+  if (!b) b = o->getComponent<game::Enemy>();
   auto p = o->position();
   auto v = rb->velocity();
   std::printf("%6.2f %-8s p(%6.2f %6.2f %7.2f) v(%5.2f %5.2f %5.2f)", now, who, p.x, p.y, p.z, v.x,
@@ -88,10 +88,10 @@ TEST_F(TuningReport, DISABLED_PrintRaceOutcomes) {
       }
       std::string course;
       for (int p : r.pattern) course += std::to_string(p) + " ";
-      Player* pl = engine().findObjectOfType<Player>();
+      game::Player* pl = engine().findObjectOfType<game::Player>();
       double rivalMult = 0;
       int nr = 0;
-      for (Enemy* e : engine().findObjectsOfType<Enemy>()) {
+      for (game::Enemy* e : engine().findObjectsOfType<game::Enemy>()) {
         rivalMult += e->multiplier;
         ++nr;
       }

@@ -42,12 +42,12 @@ TEST_F(CourseAssembly, StagesOneAndTwoBuildTheirOwnTemplateAndPutTheFinishAtItsE
     float length;
   };
   for (Case c : {Case{1, "Seg0", 10}, Case{2, "Seg1", 20}}) {
-    race::setLevelNo(prefs(), c.stage);
+    game::setLevelNo(prefs(), c.stage);
     openRace(SceneOptions().withPatternAt({3, 1, 2}));
     EXPECT_EQ(courseChain(), std::vector<std::string>{c.segment}) << "stage " << c.stage;
     EXPECT_EQ(finishLine->position(), (Vec3{3, 1, 2 + c.length}));
     EXPECT_EQ(finishBuildings->position(), finishLine->position());
-    EXPECT_TRUE(GameManager::patternNum.empty());
+    EXPECT_TRUE(game::GameManager::patternNum.empty());
   }
 }
 
@@ -57,52 +57,52 @@ TEST_F(CourseAssembly, StageTenAloneHasThreeDrawnSegments) {
     size_t segments;
   };
   for (Case c : {Case{3, 2}, Case{9, 2}, Case{10, 3}, Case{11, 2}, Case{101, 2}}) {
-    race::setLevelNo(prefs(), c.stage);
+    game::setLevelNo(prefs(), c.stage);
     auto logged = openAndTakeSegmentLog(SceneOptions().withTemplates(6));
-    const std::vector<int> drawn = GameManager::patternNum;
+    const std::vector<int> drawn = game::GameManager::patternNum;
     ASSERT_EQ(drawn.size(), c.segments) << "stage " << c.stage;
     for (int i : drawn) EXPECT_TRUE(i >= 2 && i <= 5) << i;
     EXPECT_EQ(courseChain(), segmentNames(drawn)) << "stage " << c.stage;
     EXPECT_EQ(logged, segmentNames(drawn)) << "one log line per segment, in order";
     EXPECT_EQ(finishLine->position(), (Vec3{0, 0, courseLength(drawn)}));
     EXPECT_EQ(finishBuildings->position(), finishLine->position());
-    EXPECT_TRUE(GameManager::LastPattern.live());
+    EXPECT_TRUE(game::GameManager::LastPattern.live());
     EXPECT_TRUE(enemiesGroup->activeSelf());
   }
 }
 
 TEST_F(CourseAssembly, ExactlyThreeTemplatesGiveTheThirdForEverySegment) {
   for (int stage : {3, 10}) {
-    race::setLevelNo(prefs(), stage);
+    game::setLevelNo(prefs(), stage);
     openRace(SceneOptions().withTemplates(3));
     const size_t n = stage == 10 ? 3 : 2;
-    EXPECT_EQ(GameManager::patternNum, std::vector<int>(n, 2)) << "stage " << stage;
+    EXPECT_EQ(game::GameManager::patternNum, std::vector<int>(n, 2)) << "stage " << stage;
     EXPECT_EQ(courseChain(), std::vector<std::string>(n, "Seg2"));
   }
 }
 
 TEST_F(CourseAssembly, DrawsCoverEveryTemplateFromTheThirdToTheLastAndNoOther) {
-  race::setLevelNo(prefs(), 5);
+  game::setLevelNo(prefs(), 5);
   std::set<int> seen;
   for (int race = 0; race < 40; ++race) {
     openRace(SceneOptions().withRivals(0).withTemplates(5));
-    seen.insert(GameManager::patternNum.begin(), GameManager::patternNum.end());
+    seen.insert(game::GameManager::patternNum.begin(), game::GameManager::patternNum.end());
   }
   EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
 }
 
 TEST_F(CourseAssembly, ALostCourseIsRebuiltInOrderAndDrawnAfreshInANewRunOfTheProgram) {
-  race::setLevelNo(prefs(), 6);
+  game::setLevelNo(prefs(), 6);
   openRace(SceneOptions().withTemplates(8));
-  const std::vector<int> lost = GameManager::patternNum;
+  const std::vector<int> lost = game::GameManager::patternNum;
   const auto lostChain = courseChain();
   ASSERT_EQ(lost.size(), 2u);
 
   // The stage was lost: the next load of the race scene replays it, whatever the draws say.
-  GameManager::LostLevel = true;
+  game::GameManager::LostLevel = true;
   engine().random().setSeed(77);
   auto logged = openAndTakeSegmentLog(SceneOptions().withTemplates(8));
-  EXPECT_EQ(GameManager::patternNum, lost);
+  EXPECT_EQ(game::GameManager::patternNum, lost);
   EXPECT_EQ(courseChain(), lostChain);
   EXPECT_EQ(finishLine->position(), (Vec3{0, 0, courseLength(lost)}));
   EXPECT_TRUE(logged.empty()) << "a replay writes no template names";
@@ -112,31 +112,32 @@ TEST_F(CourseAssembly, ALostCourseIsRebuiltInOrderAndDrawnAfreshInANewRunOfThePr
   EXPECT_EQ(gm().pattern->name(), lostChain.back());
 
   // A new run of the program starts from the defaults: the same seed now draws a new course.
-  GameManager::ResetRaceStatics();
+  game::GameManager::ResetRaceStatics();
   engine().random().setSeed(77);
   openRace(SceneOptions().withTemplates(8));
-  EXPECT_NE(GameManager::patternNum, lost);
-  EXPECT_EQ(courseChain(), segmentNames(GameManager::patternNum));
+  EXPECT_NE(game::GameManager::patternNum, lost);
+  EXPECT_EQ(courseChain(), segmentNames(game::GameManager::patternNum));
 }
 
 TEST_F(CourseAssembly, AReplayWithNothingRecordedDrawsAFreshCourse) {
-  race::setLevelNo(prefs(), 4);
-  GameManager::LostLevel = true;  // e.g. stage 2 lost, then the stage changed outside the game
+  game::setLevelNo(prefs(), 4);
+  game::GameManager::LostLevel =
+      true;  // e.g. stage 2 lost, then the stage changed outside the game
   openRace(SceneOptions().withTemplates(4));
-  EXPECT_EQ(GameManager::patternNum.size(), 2u);
+  EXPECT_EQ(game::GameManager::patternNum.size(), 2u);
   EXPECT_EQ(courseChain().size(), 2u);
-  EXPECT_EQ(finishLine->position(), (Vec3{0, 0, courseLength(GameManager::patternNum)}));
+  EXPECT_EQ(finishLine->position(), (Vec3{0, 0, courseLength(game::GameManager::patternNum)}));
 }
 
 TEST_F(CourseAssembly, ASegmentWithoutItsEndAnchorIsLeftOutAndTheFinishGoesToTheLastGoodAnchor) {
-  race::setLevelNo(prefs(), 5);
-  GameManager::LostLevel = true;
-  GameManager::patternNum = {2, 3, 2};
+  game::setLevelNo(prefs(), 5);
+  game::GameManager::LostLevel = true;
+  game::GameManager::patternNum = {2, 3, 2};
   openRace(SceneOptions().withTemplates(4).withoutEnd({3}));
   frames(1);  // the left-out segment is gone at the end of its frame
   EXPECT_EQ(courseChain(), (std::vector<std::string>{"Seg2", "Seg2"}));
   EXPECT_EQ(finishLine->position(), (Vec3{0, 0, 60}));
-  EXPECT_EQ(GameManager::patternNum, (std::vector<int>{2, 3, 2}));  // a replay keeps the list
+  EXPECT_EQ(game::GameManager::patternNum, (std::vector<int>{2, 3, 2}));  // a replay keeps the list
   auto errors = contentErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("\"seg3.json\""), std::string::npos) << errors[0];
@@ -156,8 +157,8 @@ TEST_F(CourseAssembly, WithNoGoodSegmentTheFinishStaysWhereTheSceneHasItAndTheRa
       {2, 1, {}},  {3, 2, {}}, {10, 2, {}},
   };
   for (const Case& c : cases) {
-    GameManager::ResetRaceStatics();
-    race::setLevelNo(prefs(), c.stage);
+    game::GameManager::ResetRaceStatics();
+    game::setLevelNo(prefs(), c.stage);
     engine().log().takeNew();
     openRace(SceneOptions().withRivals(1).withTemplates(c.templates).withoutEnd(c.withoutEnd));
     frames(1);
@@ -174,12 +175,12 @@ TEST_F(CourseAssembly, WithNoGoodSegmentTheFinishStaysWhereTheSceneHasItAndTheRa
 }
 
 TEST_F(CourseAssembly, TooFewTemplatesForADrawIsReportedNamingTheCount) {
-  race::setLevelNo(prefs(), 3);
+  game::setLevelNo(prefs(), 3);
   openRace(SceneOptions().withTemplates(2));
   auto errors = contentErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Patterns holds 2 templates"), std::string::npos) << errors[0];
-  EXPECT_TRUE(GameManager::patternNum.empty());
+  EXPECT_TRUE(game::GameManager::patternNum.empty());
 }
 
 }  // namespace

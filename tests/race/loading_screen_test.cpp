@@ -12,7 +12,7 @@ namespace {
 class LoadingScreen : public EngineFixture {
  protected:
   void SetUp() override {
-    platform::ComponentRegistry::instance().add<Loading>();
+    platform::ComponentRegistry::instance().add<game::Loading>();
     // The real loading scene; a bare stand-in for the race scene.
     std::string main = ::testing::TempDir() + "/loading_test_main.json";
     std::ofstream(main) << R"({"objects": [{"name": "RaceStandIn"}]})";

@@ -36,7 +36,7 @@
 
 namespace race_test {
 
-class StandInRival : public Enemy {
+class StandInRival : public game::Enemy {
   ROOFTOP_COMPONENT(StandInRival)
  public:
   void start() override {}
@@ -50,7 +50,7 @@ inline const platform::TypeInfo& StandInRival::staticType() {
 }
 inline void StandInRival::describe(platform::Describe<StandInRival>&) {}
 
-class StandInPlayer : public Player {
+class StandInPlayer : public game::Player {
   ROOFTOP_COMPONENT(StandInPlayer)
  public:
   void start() override {}
@@ -145,14 +145,14 @@ class RaceFixture : public ::testing::Test {
     ads_.setLog(&engine_.log());
     engine_.setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
   }
-  void SetUp() override { GameManager::ResetRaceStatics(); }
-  void TearDown() override { GameManager::ResetRaceStatics(); }
+  void SetUp() override { game::GameManager::ResetRaceStatics(); }
+  void TearDown() override { game::GameManager::ResetRaceStatics(); }
 
   platform::Engine& engine() { return engine_; }
   platform::Preferences& prefs() { return *prefs_; }
   platform::LocalAdService& ads() { return ads_; }
   platform::MemoryAnalytics& analytics() { return analytics_; }
-  GameManager& gm() { return *gm_; }
+  game::GameManager& gm() { return *gm_; }
 
   // Builds the race scene (as a load of the race scene would: a new GameManager, the statics
   // as they stand) and runs its first frame, in which the race start runs.
@@ -237,8 +237,8 @@ class RaceFixture : public ::testing::Test {
     chased.clear();
     keyIcons.clear();
     auto& gmObject = e.createObject("GameManager");
-    gm_ = &gmObject.addComponent<GameManager>();
-    GameManager& g = *gm_;
+    gm_ = &gmObject.addComponent<game::GameManager>();
+    game::GameManager& g = *gm_;
 
     auto& canvas = e.createObject("Canvas");
     g.canvas = &canvas;
@@ -333,7 +333,7 @@ class RaceFixture : public ::testing::Test {
 
     rig = &e.createObject("CameraRig");
     rig->setPosition({0, 6, -8});
-    rig->addComponent<CameraFollow>().target = player.root;
+    rig->addComponent<game::CameraFollow>().target = player.root;
     rig->addComponent<platform::Animator>().setEnabled(false);
     e.createObject("Main Camera", rig);
   }
@@ -346,7 +346,7 @@ class RaceFixture : public ::testing::Test {
   platform::Engine engine_{backend_,
                            platform::EngineServices{prefs_.get(), &ads_, &analytics_, nullptr},
                            assets_.path()};
-  GameManager* gm_ = nullptr;
+  game::GameManager* gm_ = nullptr;
   SceneOptions options_;
 };
 

@@ -9,7 +9,7 @@ namespace {
 using RaceStart = RaceFixture;
 
 TEST_F(RaceStart, FirstRunOnAnEmptyStorePlaysStageOne) {
-  GameManager::PositionsLost = 4;  // left over from a race of an earlier scene load
+  game::GameManager::PositionsLost = 4;  // left over from a race of an earlier scene load
   engine().time().setTimeScale(0);
   openRace();
 
@@ -17,11 +17,11 @@ TEST_F(RaceStart, FirstRunOnAnEmptyStorePlaysStageOne) {
   ASSERT_NE(analytics().last("Levels"), nullptr);
   EXPECT_EQ(*analytics().last("Levels"), "0");  // read before stage 1 is written
   ASSERT_TRUE(prefs().has("LevelNo"));
-  EXPECT_EQ(race::levelNo(prefs()), 1);
+  EXPECT_EQ(game::levelNo(prefs()), 1);
   EXPECT_EQ(text(gm().coinstext).text, "0");
   EXPECT_EQ(text(gm().StageText).text, "01");
   EXPECT_EQ(engine().time().timeScale(), 1);
-  EXPECT_EQ(GameManager::PositionsLost, 0);
+  EXPECT_EQ(game::GameManager::PositionsLost, 0);
   EXPECT_EQ(courseChain(), std::vector<std::string>{"Seg0"});
   EXPECT_FALSE(enemiesGroup->activeSelf());
   EXPECT_FALSE(chasedGroup->activeSelf());
@@ -33,38 +33,38 @@ TEST_F(RaceStart, LabelsShowStageWithLeadingZeroBelowTenAndTheCoinTotal) {
     const char* label;
   };
   for (Case c : {Case{2, "02"}, Case{7, "07"}, Case{9, "09"}, Case{10, "10"}, Case{100, "100"}}) {
-    race::setLevelNo(prefs(), c.stage);
-    race::setCoins(prefs(), 1234);
+    game::setLevelNo(prefs(), c.stage);
+    game::setCoins(prefs(), 1234);
     openRace();
     EXPECT_EQ(text(gm().StageText).text, c.label) << "stage " << c.stage;
     EXPECT_EQ(*analytics().last("Levels"), std::to_string(c.stage));
     EXPECT_EQ(text(gm().coinstext).text, "1234");
-    EXPECT_EQ(race::levelNo(prefs()), c.stage);  // only stage 1 writes the stage
+    EXPECT_EQ(game::levelNo(prefs()), c.stage);  // only stage 1 writes the stage
   }
 }
 
 TEST_F(RaceStart, StageOneHundredAndOneHidesPlayAndShowsTheDonePanelButStillBuildsTwoSegments) {
-  race::setLevelNo(prefs(), 101);
+  game::setLevelNo(prefs(), 101);
   openRace(SceneOptions().withTemplates(4));
   EXPECT_FALSE(gm().playeButton->activeSelf());
   EXPECT_TRUE(gm().CompleteGame->activeSelf());
   EXPECT_EQ(text(gm().StageText).text, "101");
-  EXPECT_EQ(GameManager::patternNum.size(), 2u);
+  EXPECT_EQ(game::GameManager::patternNum.size(), 2u);
   EXPECT_EQ(courseChain().size(), 2u);
 }
 
 TEST_F(RaceStart, BelowStageOneHundredAndOneThePlayButtonStays) {
-  race::setLevelNo(prefs(), 100);
+  game::setLevelNo(prefs(), 100);
   openRace();
   EXPECT_TRUE(gm().playeButton->activeSelf());
   EXPECT_FALSE(gm().CompleteGame->activeSelf());
 }
 
 TEST_F(RaceStart, RunnersStayOffUntilTheStartControlSwitchesThemOn) {
-  race::setLevelNo(prefs(), 3);
+  game::setLevelNo(prefs(), 3);
   openRace(SceneOptions().withRivals(2).withChased(1));
   ASSERT_EQ(gm().enemies.size(), 2u);  // the hidden chased rival is not collected
-  EXPECT_TRUE(gm().player.refersTo(static_cast<Player*>(player.component)));
+  EXPECT_TRUE(gm().player.refersTo(static_cast<game::Player*>(player.component)));
   frames(30);
   EXPECT_FALSE(player.component->enabled());
   for (auto& r : rivals) EXPECT_FALSE(r.component->enabled());
@@ -88,7 +88,7 @@ TEST_F(RaceStart, RunnersStayOffUntilTheStartControlSwitchesThemOn) {
 
 TEST_F(RaceStart, RivalsHiddenAtStagesOneAndTwoAreNeitherNamedNorCollected) {
   for (int stage : {1, 2}) {
-    race::setLevelNo(prefs(), stage);
+    game::setLevelNo(prefs(), stage);
     openRace(SceneOptions().withRivals(3));
     EXPECT_TRUE(gm().enemies.empty()) << "stage " << stage;
     for (auto& r : rivals) EXPECT_EQ(r.name->text, "") << "stage " << stage;
@@ -96,7 +96,7 @@ TEST_F(RaceStart, RivalsHiddenAtStagesOneAndTwoAreNeitherNamedNorCollected) {
 }
 
 TEST_F(RaceStart, SchedulesTheStandingsAndProgressAtOnceAndThePlacementAfterATenthOfASecond) {
-  race::setLevelNo(prefs(), 3);
+  game::setLevelNo(prefs(), 3);
   openRace(SceneOptions().withRivals(0).withChased(1));
   // The first standings pass and progress fill ran in the first frame's timer phase.
   EXPECT_EQ(player.leader->activeSelf(), true);
@@ -113,14 +113,14 @@ TEST_F(RaceStart, SchedulesTheStandingsAndProgressAtOnceAndThePlacementAfterATen
 }
 
 TEST_F(RaceStart, RivalNamesComeFromTheTableWithAccentsAsWritten) {
-  const auto names = GameManager::defaultNames();
+  const auto names = game::GameManager::defaultNames();
   ASSERT_EQ(names.size(), 66u);
   EXPECT_EQ(names.front(), "DANIEL");
   EXPECT_EQ(names.back(), "MAYA");
   EXPECT_EQ(names[43], "OIS\xC3\x8DN");  // UTF-8 bytes of the accented capitals
   EXPECT_EQ(names[44], "SE\xC3\x81N");
 
-  race::setLevelNo(prefs(), 4);
+  game::setLevelNo(prefs(), 4);
   openRace(SceneOptions().withRivals(10));
   EXPECT_EQ(gm().names, names);
   for (auto& r : rivals)

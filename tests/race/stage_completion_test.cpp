@@ -16,11 +16,11 @@ class StageCompletion : public RaceFixture {
   // finished, and the one rival ahead when the place is above 1) and completes the stage.
   void finishInPlace(int stage, int place,
                      const SceneOptions& options = SceneOptions().withRivals(1)) {
-    race::setLevelNo(prefs(), stage);
+    game::setLevelNo(prefs(), stage);
     openRace(options);
     if (!rivals.empty()) rivals[0].root->setPosition(finishLine->position() + Vec3{0, 0, -3});
     player.root->setPosition(finishLine->position() + Vec3{0, 1, place == 1 ? -1.0f : -6.0f});
-    GameManager::PositionsLost = place == 1 ? 0 : place - 2;
+    game::GameManager::PositionsLost = place == 1 ? 0 : place - 2;
     if (place == 1 && !rivals.empty()) rivals[0].root->setPosition({50, 0, -50});
     frames(2);
     rigZ = rig->position().z;
@@ -34,8 +34,8 @@ class StageCompletion : public RaceFixture {
 TEST_F(StageCompletion, WinningStageSevenWithNoKeysGivesTheFirstKey) {
   finishInPlace(7, 1);
   EXPECT_EQ(text(gm().CompletepanelStageText).text, "STAGE 7/100");
-  EXPECT_EQ(race::levelNo(prefs()), 8);
-  EXPECT_EQ(race::keys(prefs()), 1);
+  EXPECT_EQ(game::levelNo(prefs()), 8);
+  EXPECT_EQ(game::keys(prefs()), 1);
   EXPECT_TRUE(keyIcons[0]->child(2)->activeSelf());
   EXPECT_TRUE(keyIcons[0]->getComponent<platform::Animator>()->getBool("unlock"));
   EXPECT_FALSE(keyIcons[1]->child(2)->activeSelf());
@@ -46,7 +46,7 @@ TEST_F(StageCompletion, WinningStageSevenWithNoKeysGivesTheFirstKey) {
   EXPECT_TRUE(shown(gm().WinPanel));
   EXPECT_FALSE(shown(gm().LosePanel));
   EXPECT_TRUE(gm().completeparticle->isPlaying());
-  EXPECT_FALSE(GameManager::LostLevel);
+  EXPECT_FALSE(game::GameManager::LostLevel);
 }
 
 TEST_F(StageCompletion, TheEndStopsTimeAndTheStandingsButNotTheProgressBar) {
@@ -63,7 +63,7 @@ TEST_F(StageCompletion, TheEndStopsTimeAndTheStandingsButNotTheProgressBar) {
 TEST_F(StageCompletion, TheCameraRigLeavesTheRunnerForItsOwnAnimation) {
   finishInPlace(5, 2);
   const Vec3 runner = player.root->position();
-  EXPECT_FALSE(rig->getComponent<CameraFollow>()->enabled());
+  EXPECT_FALSE(rig->getComponent<game::CameraFollow>()->enabled());
   EXPECT_TRUE(rig->getComponent<platform::Animator>()->enabled());
   EXPECT_EQ(rig->position(), (Vec3{runner.x + 1.7f, runner.y - 4, rigZ}));
 }
@@ -84,9 +84,9 @@ TEST_F(StageCompletion, KeysFoundDecideTheKeysWrittenAndWhatTheWinPanelShows) {
       {-1, -1, {false, false, false}, {false, false, false}, false},
   };
   for (const Case& c : cases) {
-    race::setKeys(prefs(), c.found);
+    game::setKeys(prefs(), c.found);
     finishInPlace(12, 1);
-    EXPECT_EQ(race::keys(prefs()), c.written) << "found " << c.found;
+    EXPECT_EQ(game::keys(prefs()), c.written) << "found " << c.found;
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(keyIcons[i]->child(2)->activeSelf(), c.held[i])
           << "found " << c.found << " key " << i;
@@ -103,8 +103,8 @@ TEST_F(StageCompletion, KeysFoundDecideTheKeysWrittenAndWhatTheWinPanelShows) {
 
 TEST_F(StageCompletion, ThreeWinsInARowFillTheChestAndLeaveNoKeys) {
   for (int stage : {3, 4, 5}) finishInPlace(stage, 1);
-  EXPECT_EQ(race::keys(prefs()), 0);
-  EXPECT_EQ(race::levelNo(prefs()), 6);
+  EXPECT_EQ(game::keys(prefs()), 0);
+  EXPECT_EQ(game::levelNo(prefs()), 6);
   EXPECT_TRUE(chest->child(0)->activeSelf());
 }
 
@@ -122,8 +122,8 @@ TEST_F(StageCompletion, ALossKeepsTheStageAndShowsThePlaceWithItsOwnSuffix) {
     EXPECT_EQ(text(gm().FinalThText).text, c.suffix);
     EXPECT_EQ(gm().FinalThText->object().position(), (Vec3{200 + c.shift, 50, 0})) << c.place;
     EXPECT_EQ(gm().FinalPlaceText->object().position(), (Vec3{300 + c.shift, 50, 0})) << c.place;
-    EXPECT_EQ(race::levelNo(prefs()), 6);
-    EXPECT_TRUE(GameManager::LostLevel);
+    EXPECT_EQ(game::levelNo(prefs()), 6);
+    EXPECT_TRUE(game::GameManager::LostLevel);
     EXPECT_TRUE(shown(gm().LosePanel));
     EXPECT_FALSE(shown(gm().WinPanel));
     EXPECT_FALSE(gm().completeparticle->isPlaying());
@@ -133,18 +133,18 @@ TEST_F(StageCompletion, ALossKeepsTheStageAndShowsThePlaceWithItsOwnSuffix) {
 
 TEST_F(StageCompletion, WithNoRivalRacingEveryFinishIsAWin) {
   for (int stage : {1, 2}) {
-    race::setLevelNo(prefs(), stage);
+    game::setLevelNo(prefs(), stage);
     openRace(SceneOptions().withRivals(4));
     engine().runSeconds(1);
     gm().CompleteStage();
     EXPECT_TRUE(shown(gm().WinPanel)) << "stage " << stage;
-    EXPECT_EQ(race::levelNo(prefs()), stage + 1);
+    EXPECT_EQ(game::levelNo(prefs()), stage + 1);
   }
 }
 
 TEST_F(StageCompletion, RestartAfterALossReplaysTheSameCourseAtTheSameStage) {
   finishInPlace(8, 4, SceneOptions().withRivals(1).withTemplates(9));
-  const std::vector<int> lost = GameManager::patternNum;
+  const std::vector<int> lost = game::GameManager::patternNum;
   const auto lostChain = courseChain();
 
   // The retry button of the lose panel.
@@ -157,16 +157,16 @@ TEST_F(StageCompletion, RestartAfterALossReplaysTheSameCourseAtTheSameStage) {
   // The reload: a new race scene, the statics as the loss left them.
   engine().random().setSeed(1234);
   openRace(SceneOptions().withRivals(1).withTemplates(9));
-  EXPECT_EQ(race::levelNo(prefs()), 8);
-  EXPECT_EQ(GameManager::patternNum, lost);
+  EXPECT_EQ(game::levelNo(prefs()), 8);
+  EXPECT_EQ(game::GameManager::patternNum, lost);
   EXPECT_EQ(courseChain(), lostChain);
   EXPECT_EQ(engine().time().timeScale(), 1);
-  EXPECT_EQ(GameManager::PositionsLost, 0);
+  EXPECT_EQ(game::GameManager::PositionsLost, 0);
 }
 
 TEST_F(StageCompletion, ACompletedSkipVideoGoesOnToTheNextStageOnAFreshCourse) {
   finishInPlace(8, 3, SceneOptions().withRivals(1).withTemplates(9));
-  const std::vector<int> lost = GameManager::patternNum;
+  const std::vector<int> lost = game::GameManager::patternNum;
   engine().log().takeNew();
   ads().setPolicy(platform::AdPolicy::Complete);
   gm().typeInfo().method("Skip")->call(gm(), platform::MethodArg::none());
@@ -174,8 +174,8 @@ TEST_F(StageCompletion, ACompletedSkipVideoGoesOnToTheNextStageOnAFreshCourse) {
   auto lines = engine().log().takeNew();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Closed rewarded from: LocalAds -> Completed True");
-  EXPECT_EQ(race::levelNo(prefs()), 9);
-  EXPECT_FALSE(GameManager::LostLevel);
+  EXPECT_EQ(game::levelNo(prefs()), 9);
+  EXPECT_FALSE(game::GameManager::LostLevel);
   EXPECT_EQ(sceneRequests(), 1);
   EXPECT_EQ(engine().sceneIndex(), 1);
   EXPECT_FALSE(prefs().has("Keys"));  // no key for a skip
@@ -183,8 +183,8 @@ TEST_F(StageCompletion, ACompletedSkipVideoGoesOnToTheNextStageOnAFreshCourse) {
   engine().random().setSeed(99);
   openRace(SceneOptions().withRivals(1).withTemplates(9));
   EXPECT_EQ(text(gm().StageText).text, "09");
-  EXPECT_EQ(GameManager::patternNum.size(), 2u);
-  EXPECT_NE(GameManager::patternNum, lost);
+  EXPECT_EQ(game::GameManager::patternNum.size(), 2u);
+  EXPECT_NE(game::GameManager::patternNum, lost);
 }
 
 TEST_F(StageCompletion, ASkipVideoClosedEarlyOnlyShowsTheLosePanelAgain) {
@@ -197,8 +197,8 @@ TEST_F(StageCompletion, ASkipVideoClosedEarlyOnlyShowsTheLosePanelAgain) {
   EXPECT_EQ(engine().log().takeNew(),
             std::vector<std::string>{"Closed rewarded from: LocalAds -> Completed False"});
   EXPECT_TRUE(shown(gm().LosePanel));
-  EXPECT_EQ(race::levelNo(prefs()), 8);
-  EXPECT_TRUE(GameManager::LostLevel);
+  EXPECT_EQ(game::levelNo(prefs()), 8);
+  EXPECT_TRUE(game::GameManager::LostLevel);
   EXPECT_EQ(sceneRequests(), 0);
   EXPECT_EQ(engine().sceneIndex(), -1);
 }

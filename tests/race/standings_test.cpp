@@ -21,7 +21,7 @@ class Standings : public RaceFixture {
 
 TEST_F(Standings, AtStagesOneAndTwoThePlayerRacesAloneInFirstPlace) {
   for (int stage : {1, 2}) {
-    race::setLevelNo(prefs(), stage);
+    game::setLevelNo(prefs(), stage);
     openRace(SceneOptions().withRivals(3));
     engine().runSeconds(2);
     EXPECT_EQ(playerLabel(), "1 ST") << "stage " << stage;
@@ -41,12 +41,12 @@ TEST_F(Standings, PlacesCountOnFromTheRivalsAlreadyFinishedWithTheirSuffix) {
   const Case cases[] = {{1, "1 ST", "2 ND"},    {2, "2 ND", "3 RD"},    {3, "3 RD", "4 TH"},
                         {10, "10 TH", "11 TH"}, {11, "11 TH", "12 TH"}, {12, "12 TH", "13 TH"},
                         {13, "13 TH", "14 TH"}, {21, "21 TH", "22 TH"}, {22, "22 TH", "23 TH"}};
-  race::setLevelNo(prefs(), 3);
+  game::setLevelNo(prefs(), 3);
   openRace(SceneOptions().withRivals(1));
   place(rivals[0], {0, 0, -5});
   place(player, {0, 0, -9});
   for (const Case& c : cases) {
-    GameManager::PositionsLost = c.rivalPlace - 1;
+    game::GameManager::PositionsLost = c.rivalPlace - 1;
     call("SetCurrentPostion");
     EXPECT_EQ(rivals[0].rank->text, c.rival);
     EXPECT_EQ(playerLabel(), c.player);
@@ -57,7 +57,7 @@ TEST_F(Standings, PlacesCountOnFromTheRivalsAlreadyFinishedWithTheirSuffix) {
 }
 
 TEST_F(Standings, AFinishedRivalDropsOutAndTheRestArePlacedBehindIt) {
-  race::setLevelNo(prefs(), 4);
+  game::setLevelNo(prefs(), 4);
   openRace(SceneOptions().withRivals(3));
   place(rivals[0], {0, 0, -1});
   place(rivals[1], {0, 0, -4});
@@ -67,7 +67,7 @@ TEST_F(Standings, AFinishedRivalDropsOutAndTheRestArePlacedBehindIt) {
   ASSERT_EQ(rivals[0].rank->text, "1 ST");
 
   // What a rival does on crossing the line: count itself, then remove its runner component.
-  GameManager::PositionsLost += 1;
+  game::GameManager::PositionsLost += 1;
   engine().destroy(*rivals[0].component);
   frames(1);
   call("SetCurrentPostion");
@@ -84,7 +84,7 @@ TEST_F(Standings, AFinishedRivalDropsOutAndTheRestArePlacedBehindIt) {
 }
 
 TEST_F(Standings, RunnersAtExactlyTheSameDistanceArePlacedInSearchOrderEachOnce) {
-  race::setLevelNo(prefs(), 3);
+  game::setLevelNo(prefs(), 3);
   openRace(SceneOptions().withRivals(3));
   // All three at exactly 5 from the finish; the player is last in the search order.
   place(player, {-3, 0, -4});
@@ -100,7 +100,7 @@ TEST_F(Standings, RunnersAtExactlyTheSameDistanceArePlacedInSearchOrderEachOnce)
 }
 
 TEST_F(Standings, ChasedRivalsTakeTheirBlocksFromStageThreeAndAreRankedFromTheNextPass) {
-  race::setLevelNo(prefs(), 3);
+  game::setLevelNo(prefs(), 3);
   openRace(SceneOptions().withRivals(0).withChased(2));
   engine().runSeconds(0.2);
   for (int i = 0; i < 2; ++i) {
@@ -118,7 +118,7 @@ TEST_F(Standings, ChasedRivalsTakeTheirBlocksFromStageThreeAndAreRankedFromTheNe
 }
 
 TEST_F(Standings, AtStageTwoChasedRivalsAreNeitherPlacedNorShown) {
-  race::setLevelNo(prefs(), 2);
+  game::setLevelNo(prefs(), 2);
   openRace(SceneOptions().withRivals(0).withChased(2));
   const Vec3 before = chased[0].root->position();
   engine().runSeconds(0.5);
@@ -128,7 +128,7 @@ TEST_F(Standings, AtStageTwoChasedRivalsAreNeitherPlacedNorShown) {
 }
 
 TEST_F(Standings, AChasedRivalWithoutABlockStaysHiddenAndIsReported) {
-  race::setLevelNo(prefs(), 5);
+  game::setLevelNo(prefs(), 5);
   openRace(SceneOptions().withRivals(0).withChased(3).withBlocks(2));
   engine().runSeconds(0.2);
   EXPECT_TRUE(chased[0].root->activeSelf());
@@ -142,7 +142,7 @@ TEST_F(Standings, AChasedRivalWithoutABlockStaysHiddenAndIsReported) {
 }
 
 TEST_F(Standings, ProgressBarFillsAlongTheGroundPlaneAndStaysWithinZeroAndOne) {
-  race::setLevelNo(prefs(), 1);  // one segment: the finish is 10 ahead of the player's start
+  game::setLevelNo(prefs(), 1);  // one segment: the finish is 10 ahead of the player's start
   openRace(SceneOptions().withRivals(0));
   ASSERT_FLOAT_EQ(gm().TotalDistance, 10);
   EXPECT_FLOAT_EQ(gm().ProgressImage->fillAmount, 0);

@@ -73,7 +73,7 @@ TEST_P(TriggerEntry, BillboardNeedsReadinessFinishLineCountsOnTheSameEntry) {
   engine().frame();
   r.enemy->Onetime = c.ready;
   r.body->setVelocity({0, 0, 20});
-  const platform::Ref<Enemy> enemy(r.enemy);
+  const platform::Ref<game::Enemy> enemy(r.enemy);
   step(15);  // through the volume and out again
   // The animated model outlives a finished rival's component and shows the speed-up.
   EXPECT_EQ(r.animator->getFloat("Move"), c.speedsUp ? 1.05f : 0.0f);
@@ -81,8 +81,8 @@ TEST_P(TriggerEntry, BillboardNeedsReadinessFinishLineCountsOnTheSameEntry) {
     EXPECT_FLOAT_EQ(enemy->MoveSpeed, c.speedsUp ? 1.05f : 1.0f);
   }
   EXPECT_EQ(enemy.live(), !c.finishes);
-  EXPECT_EQ(GameManager::PositionsLost, c.finishes ? 1 : 0);
-  EXPECT_EQ(engine().findObjectsOfType<Enemy>().size(), c.finishes ? 0u : 1u);
+  EXPECT_EQ(game::GameManager::PositionsLost, c.finishes ? 1 : 0);
+  EXPECT_EQ(engine().findObjectsOfType<game::Enemy>().size(), c.finishes ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, TriggerEntry,
@@ -105,13 +105,13 @@ TEST_F(FinishLine, AFinishedRivalIsCountedOnceAndStopsWithBodyAndModelInPlace) {
     makeBox(e, "Finish", {0, kAt.y, 3}, {4, 4, 2}, 14, true);
   });
   step();
-  ASSERT_EQ(engine().findObjectsOfType<Enemy>().size(), 1u);
+  ASSERT_EQ(engine().findObjectsOfType<game::Enemy>().size(), 1u);
   r.body->setVelocity({0, 0, 20});
-  while (GameManager::PositionsLost == 0 && probe_->steps < 20) step();
-  EXPECT_EQ(GameManager::PositionsLost, 1);
+  while (game::GameManager::PositionsLost == 0 && probe_->steps < 20) step();
+  EXPECT_EQ(game::GameManager::PositionsLost, 1);
   engine().frame();  // the frame in which it finished has ended
-  EXPECT_TRUE(engine().findObjectsOfType<Enemy>().empty());
-  EXPECT_EQ(r.root->getComponent<Enemy>(), nullptr);
+  EXPECT_TRUE(engine().findObjectsOfType<game::Enemy>().empty());
+  EXPECT_EQ(r.root->getComponent<game::Enemy>(), nullptr);
   ASSERT_EQ(r.root->getComponent<platform::RigidBody>(), r.body);
   EXPECT_EQ(r.holder->child(1), r.model);
   // No more steps: nothing pushes it any more (no run force, no jumps) and nothing counts again.
@@ -120,7 +120,7 @@ TEST_F(FinishLine, AFinishedRivalIsCountedOnceAndStopsWithBodyAndModelInPlace) {
   step(20);
   EXPECT_EQ(r.body->velocity(), v);
   EXPECT_EQ(r.jumps(), jumps);
-  EXPECT_EQ(GameManager::PositionsLost, 1);
+  EXPECT_EQ(game::GameManager::PositionsLost, 1);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(EnemyChangeTest, TheRivalAnimatesTheNewModelOnceThePlaceholderIsGone) {
     rival = &makeRivalFrom(R"([{"template": "models/a.json"}])", {0, 1, 0});
   });
   SceneObject* model = rival->child(0)->child(2);
-  Enemy* enemy = rival->getComponent<Enemy>();
+  game::Enemy* enemy = rival->getComponent<game::Enemy>();
   engine().frame();  // start-up bound the placeholder, which is gone now
   EXPECT_FALSE(enemy->player);
   step();  // nothing below: a jump, written to the model the step finds again
@@ -126,7 +126,7 @@ TEST_P(EnemyChangeWithoutModel, KeepsThePlaceholderAndLogsItsPath) {
   SceneObject* holder = rival->child(0);
   ASSERT_EQ(holder->childCount(), 2);
   EXPECT_EQ(holder->child(1)->name(), "Placeholder");
-  EXPECT_TRUE(rival->getComponent<Enemy>()->player.refersTo(holder->child(1)));
+  EXPECT_TRUE(rival->getComponent<game::Enemy>()->player.refersTo(holder->child(1)));
   const auto& lines = engine().log().lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) {

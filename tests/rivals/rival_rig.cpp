@@ -26,7 +26,7 @@ Rival makeRival(platform::Engine& e, Vec3 at, float speed, bool gravity) {
   options.colliderSize = {0.5f, 1.8f, 0.5f};
   options.useGravity = gravity;
   Rival r;
-  r.enemy = &test_support::buildRunner<Enemy>(e, options, &r);
+  r.enemy = &test_support::buildRunner<game::Enemy>(e, options, &r);
   r.enemy->Speed = speed;
   return r;
 }
@@ -47,7 +47,7 @@ float rayDistance(platform::Engine& e, Vec3 origin, Vec3 dir) {
 }
 
 RivalTest::RivalTest() {
-  GameManager::PositionsLost = 0;
+  game::GameManager::PositionsLost = 0;
 }
 
 void RivalTest::open(const std::function<void(platform::Engine&)>& build) {

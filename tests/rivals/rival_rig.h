@@ -31,7 +31,7 @@ class StepProbe : public platform::Component {
 };
 
 struct Rival : test_support::RunnerRig {
-  Enemy* enemy = nullptr;
+  game::Enemy* enemy = nullptr;
 
   bool onAir() const { return animator->getBool("On Air"); }
   int jumps() const { return animator->triggerCount(platform::Animator::stringToHash("Jump")); }

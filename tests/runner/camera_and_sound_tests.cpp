@@ -13,10 +13,10 @@ using platform::Vec3;
 class CameraAndSound : public PlayerCourse {
  protected:
   // A camera rig at `from` following the runner (switched off, so it stays at the origin).
-  CameraFollow& camera(const Vec3& from, float smoothSpeed, const Vec3& offset = {0, 3, -6}) {
+  game::CameraFollow& camera(const Vec3& from, float smoothSpeed, const Vec3& offset = {0, 3, -6}) {
     auto& rig = engine().createObject("CameraRig");
     rig.setPosition(from);
-    auto& follow = rig.addComponent<CameraFollow>();
+    auto& follow = rig.addComponent<game::CameraFollow>();
     follow.target = &root();
     follow.smoothSpeed = smoothSpeed;
     follow.offset = offset;
@@ -35,7 +35,7 @@ TEST_F(CameraAndSound, CameraCoversAFixedFractionOfTheGapEachFrame) {
     build();
     player().setEnabled(false);
     root().setPosition({1, 0, 10});
-    CameraFollow& follow = camera({0, 0, 0}, c.smoothSpeed);
+    game::CameraFollow& follow = camera({0, 0, 0}, c.smoothSpeed);
     SCOPED_TRACE(c.smoothSpeed);
     frames(1);
     const Vec3 desired{1, 3, 4};
@@ -52,8 +52,8 @@ TEST_F(CameraAndSound, FullBlendSitsExactlyAtTheOffsetAndNoBlendNeverMoves) {
   player().setEnabled(false);
   root().setPosition({0.1f, 0.7f, 13.3f});
   const Vec3 offset{0.3f, 2.9f, -6.1f};
-  CameraFollow& full = camera({5.5f, 1.1f, -2.3f}, 1, offset);
-  CameraFollow& none = camera({5.5f, 1.1f, -2.3f}, 0, offset);
+  game::CameraFollow& full = camera({5.5f, 1.1f, -2.3f}, 1, offset);
+  game::CameraFollow& none = camera({5.5f, 1.1f, -2.3f}, 0, offset);
   frames(3);
   EXPECT_EQ(full.object().position(), root().position() + offset);
   EXPECT_EQ(none.object().position(), Vec3(5.5f, 1.1f, -2.3f));
@@ -61,7 +61,7 @@ TEST_F(CameraAndSound, FullBlendSitsExactlyAtTheOffsetAndNoBlendNeverMoves) {
 
 TEST_F(CameraAndSound, CameraLeavesItsRotationAlone) {
   build();
-  CameraFollow& follow = camera({0, 0, 0}, 0.5f);
+  game::CameraFollow& follow = camera({0, 0, 0}, 0.5f);
   const auto tilt = platform::Quat::euler({20, 0, 0});
   follow.object().setRotation(tilt);
   frames(2);
@@ -70,19 +70,19 @@ TEST_F(CameraAndSound, CameraLeavesItsRotationAlone) {
 
 class RunSound : public PlayerCourse {
  protected:
-  FxSound& sound() {
+  game::FxSound& sound() {
     auto& o = engine().createObject("FxSound");
     auto& source = o.addComponent<platform::AudioSource>();
     source.pitch = 1;
-    auto& fx = o.addComponent<FxSound>();
+    auto& fx = o.addComponent<game::FxSound>();
     fx.RunClip = platform::AudioClip{"run_loop"};
     return fx;
   }
 };
 
 TEST_F(RunSound, RunnerWithRunningDustStartsTheLoopingRunSound) {
-  FxSound* fx = nullptr;
-  Player& p = build([&](platform::Engine&) { fx = &sound(); });
+  game::FxSound* fx = nullptr;
+  game::Player& p = build([&](platform::Engine&) { fx = &sound(); });
   ASSERT_TRUE(fx->player);
   EXPECT_EQ(fx->player.get(), &p);
   platform::AudioSource& source = *fx->FxSounds;
@@ -94,7 +94,7 @@ TEST_F(RunSound, RunnerWithRunningDustStartsTheLoopingRunSound) {
 }
 
 TEST_F(RunSound, RunnerWithoutRunningDustIsSilent) {
-  FxSound* fx = nullptr;
+  game::FxSound* fx = nullptr;
   build([&](platform::Engine&) {
     player().Run = nullptr;
     fx = &sound();
@@ -107,7 +107,7 @@ TEST_F(RunSound, RunnerWithoutRunningDustIsSilent) {
 }
 
 TEST_F(RunSound, NoRunnerInTheSceneIsSilentToo) {
-  FxSound* fx = nullptr;
+  game::FxSound* fx = nullptr;
   engine().openScene("Test", [&](platform::Engine&) { fx = &sound(); });
   frames(1);
   EXPECT_FALSE(fx->player);

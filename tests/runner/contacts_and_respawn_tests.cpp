@@ -28,9 +28,9 @@ void GameManager::describe(platform::Describe<GameManager>& d) {
 class ContactsAndRespawn : public PlayerCourse {
  protected:
   // The runner switched off once started: reports of contacts and triggers still reach it.
-  Player& idle(const std::function<void(platform::Engine&)>& course = {},
-               test_support::RunnerRigOptions options = {}) {
-    Player& p = build(course, options);
+  game::Player& idle(const std::function<void(platform::Engine&)>& course = {},
+                     test_support::RunnerRigOptions options = {}) {
+    game::Player& p = build(course, options);
     p.setEnabled(false);
     return p;
   }
@@ -56,7 +56,7 @@ struct ContactCase {
 TEST_F(ContactsAndRespawn, LeavingAGrilleThrowsTheRunnerIntoAJumpEvenWithTheGateClosed) {
   const ContactCase cases[] = {{"grilling", true}, {"GRILLING_long", true}, {"Roof", false}};
   for (const auto& c : cases) {
-    Player& p = idle(
+    game::Player& p = idle(
         [&](platform::Engine& e) {
           addBox(e, c.name, {0, -1, 0}, {4, 1, 4});
         },
@@ -93,7 +93,7 @@ TEST_F(ContactsAndRespawn, BillboardSpeedsUpAndTheFinishLayerCompletesTheStage) 
       {"FinishLine", 14, false, false, true},   {"Billboard_mesh", 0, true, false, false},
   };
   for (const auto& c : cases) {
-    Player& p = idle([&](platform::Engine& e) {
+    game::Player& p = idle([&](platform::Engine& e) {
       addBox(e, c.name, {0, 0, 10}, {4, 4, 1}, c.layer, nullptr, true);
     });
     GameManager& gm = gameManager();
@@ -136,7 +136,7 @@ TEST_F(ContactsAndRespawn, FinishLineWithoutARaceControllerIsLoggedOnce) {
 // --- Fog and respawn -------------------------------------------------------------------------
 
 TEST_F(ContactsAndRespawn, RespawnGoesToTheNearestPointOfAnyRespawnGroup) {
-  Player& p = idle([](platform::Engine& e) {
+  game::Player& p = idle([](platform::Engine& e) {
     respawnPoint(e, {0, 0, 5}, "A");
     respawnPoint(e, {0, 0, 4}, "A");
     respawnPoint(e, {0, 3, 0}, "B");
@@ -161,7 +161,7 @@ TEST_F(ContactsAndRespawn, EqualRespawnDistancesGoToThePointGatheredFirst) {
       {"one group", {0, 0, 3}, "A", {0, 0, -3}, "A"},
   };
   for (const auto& l : layouts) {
-    Player& p = idle([&](platform::Engine& e) {
+    game::Player& p = idle([&](platform::Engine& e) {
       respawnPoint(e, l.first, l.firstGroup);
       respawnPoint(e, l.second, l.secondGroup);
     });
@@ -171,7 +171,7 @@ TEST_F(ContactsAndRespawn, EqualRespawnDistancesGoToThePointGatheredFirst) {
 }
 
 TEST_F(ContactsAndRespawn, RespawnPointsAreGatheredAfreshOnEveryFall) {
-  Player& p = idle([](platform::Engine& e) { respawnPoint(e, {0, 0, 50}); });
+  game::Player& p = idle([](platform::Engine& e) { respawnPoint(e, {0, 0, 50}); });
   p.FogCollide();
   EXPECT_EQ(root().position(), Vec3(0, 0, 50));
   respawnPoint(engine(), {0, 0, 52});
@@ -184,7 +184,7 @@ TEST_F(ContactsAndRespawn, RespawnPointsAreGatheredAfreshOnEveryFall) {
 }
 
 TEST_F(ContactsAndRespawn, RespawnKeepsVelocityFlagsAndSpeedAndClearsOnlyTheWallRunBools) {
-  Player& p = idle([](platform::Engine& e) { respawnPoint(e, {0, 2, 30}); });
+  game::Player& p = idle([](platform::Engine& e) { respawnPoint(e, {0, 2, 30}); });
   p.Onetime = false;
   p.JumpCheck = true;
   p.Left = true;
@@ -208,7 +208,8 @@ TEST_F(ContactsAndRespawn, RespawnKeepsVelocityFlagsAndSpeedAndClearsOnlyTheWall
 }
 
 TEST_F(ContactsAndRespawn, FogWithoutRespawnPointsLeavesTheRunnerWhereItIsAndSaysSoOnce) {
-  Player& p = idle([](platform::Engine& e) { e.createObject("EmptyGroup").setTag("Respawn"); });
+  game::Player& p =
+      idle([](platform::Engine& e) { e.createObject("EmptyGroup").setTag("Respawn"); });
   root().setPosition({1, 2, 3});
   anim().setBool(ids().WallRunR, true);
   p.FogCollide();

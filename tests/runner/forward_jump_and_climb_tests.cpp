@@ -23,7 +23,7 @@ TEST_F(ForwardJumpAndClimb, ForwardJumpNeedsWallStrictlyBetweenOneAndThree) {
       {2.0f, true, false},  {2.99f, true, false}, {3.0f, false, false},
   };
   for (const auto& c : cases) {
-    Player& p = build([&](platform::Engine& e) {
+    game::Player& p = build([&](platform::Engine& e) {
       groundBelow(e);
       addBoxAt(e, "Building", Vec3::forward(), c.distance);
     });
@@ -36,7 +36,7 @@ TEST_F(ForwardJumpAndClimb, ForwardJumpNeedsWallStrictlyBetweenOneAndThree) {
 }
 
 TEST_F(ForwardJumpAndClimb, ForwardJumpOnClimbableGroundLandsInTheSameStep) {
-  Player& p = build([](platform::Engine& e) {
+  game::Player& p = build([](platform::Engine& e) {
     groundBelow(e);
     addBoxAt(e, "Building", Vec3::forward(), 2);
   });
@@ -57,7 +57,7 @@ TEST_F(ForwardJumpAndClimb, ForwardJumpOnClimbableGroundLandsInTheSameStep) {
 }
 
 TEST_F(ForwardJumpAndClimb, WallAheadWhileGateIsClosedStillSpendsTheForwardJump) {
-  Player& p = build([](platform::Engine& e) {
+  game::Player& p = build([](platform::Engine& e) {
     groundBelow(e);
     addBoxAt(e, "Building", Vec3::forward(), 2);
   });
@@ -73,7 +73,7 @@ TEST_F(ForwardJumpAndClimb, WallAheadWhileGateIsClosedStillSpendsTheForwardJump)
 }
 
 TEST_F(ForwardJumpAndClimb, RunOffClearsTheForwardJumpGate) {
-  Player& p = build([](platform::Engine& e) {
+  game::Player& p = build([](platform::Engine& e) {
     groundBelow(e, 0.5f, "Road");  // not climbable: the runner runs off
   });
   p.JumpCheckForward = true;
@@ -82,7 +82,7 @@ TEST_F(ForwardJumpAndClimb, RunOffClearsTheForwardJumpGate) {
 }
 
 TEST_F(ForwardJumpAndClimb, ClimbDrivesTheRunnerStraightUp) {
-  Player& p = build([](platform::Engine& e) {
+  game::Player& p = build([](platform::Engine& e) {
     groundBelow(e);
     addBoxAt(e, "SC_Prop_Construction", Vec3::forward(), 0.5f);
   });
@@ -98,7 +98,7 @@ TEST_F(ForwardJumpAndClimb, ClimbDrivesTheRunnerStraightUp) {
 }
 
 TEST_F(ForwardJumpAndClimb, ClimbEndsWhenNothingIsAheadThenPausesOneSecond) {
-  Player& p = build([](platform::Engine& e) { groundBelow(e); });
+  game::Player& p = build([](platform::Engine& e) { groundBelow(e); });
   p.ClimbCheck = true;
   p.Onetime = false;
   anim().setBool(ids().Climb, true);
@@ -126,7 +126,7 @@ TEST_F(ForwardJumpAndClimb, ClimbEndsWhenNothingIsAheadThenPausesOneSecond) {
 
 TEST_F(ForwardJumpAndClimb, ClimbGoesOnWhileTheWallIsExactlyOneAheadBelowTheCentre) {
   // The ray 0.1 below the centre meets the wall at exactly 1: the climb holds (d > 1 ends it).
-  Player& p = build([](platform::Engine& e) { addBoxAt(e, "Building", Vec3::forward(), 1); });
+  game::Player& p = build([](platform::Engine& e) { addBoxAt(e, "Building", Vec3::forward(), 1); });
   p.ClimbCheck = true;
   step();
   EXPECT_TRUE(p.ClimbCheck);

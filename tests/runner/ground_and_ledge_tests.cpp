@@ -13,7 +13,7 @@ using test_support::addBoxAt;
 class GroundAndLedge : public PlayerCourse {};
 
 TEST_F(GroundAndLedge, GroundedRunnerRunsWithTheRunForce) {
-  Player& p = build([](platform::Engine& e) { groundBelow(e, 1.4f); });
+  game::Player& p = build([](platform::Engine& e) { groundBelow(e, 1.4f); });
   p.multiplier = 2;
   step();
   EXPECT_TRUE(p.Run->isPlaying());
@@ -29,7 +29,7 @@ struct LandingCase {
 
 TEST_F(GroundAndLedge, LandingReopensTheGateAndShowsDustUnlessAfterAClimb) {
   for (const LandingCase c : {LandingCase{false, 1}, LandingCase{true, 0}}) {
-    Player& p = build([](platform::Engine& e) { groundBelow(e); });
+    game::Player& p = build([](platform::Engine& e) { groundBelow(e); });
     p.JumpCheck = true;
     p.Onetime = false;
     p.wasclimb = c.wasclimb;
@@ -44,7 +44,7 @@ TEST_F(GroundAndLedge, LandingReopensTheGateAndShowsDustUnlessAfterAClimb) {
 
 TEST_F(GroundAndLedge, RunOffAnEdgeJumps) {
   // Climbable ground too far below (1.5 is not within reach), nothing else around.
-  Player& p = build([](platform::Engine& e) { groundBelow(e, 1.5f); });
+  game::Player& p = build([](platform::Engine& e) { groundBelow(e, 1.5f); });
   p.Run->play();
   p.JumpCheckForward = true;
   step();
@@ -59,7 +59,7 @@ TEST_F(GroundAndLedge, RunOffAnEdgeJumps) {
 }
 
 TEST_F(GroundAndLedge, RunOffWhileTakeOffDustPlaysKeepsTheRunDust) {
-  Player& p = build([](platform::Engine& e) { groundBelow(e, 0.6f, "Road"); });
+  game::Player& p = build([](platform::Engine& e) { groundBelow(e, 0.6f, "Road"); });
   p.jump->loop = true;
   p.jump->play();
   p.Run->play();
@@ -72,17 +72,17 @@ TEST_F(GroundAndLedge, RunOffWhileTakeOffDustPlaysKeepsTheRunDust) {
 TEST_F(GroundAndLedge, MissingFloorWhileNotReadyLeadsToTheLedgeTestNotARunOff) {
   struct NotReady {
     const char* what;
-    void (*set)(Player&, platform::Animator&);
+    void (*set)(game::Player&, platform::Animator&);
   };
   const NotReady cases[] = {
-      {"climbing", [](Player& p, platform::Animator&) { p.ClimbCheck = true; }},
-      {"gate closed", [](Player& p, platform::Animator&) { p.Onetime = false; }},
-      {"pausing", [](Player& p, platform::Animator&) { p.timeCheck = true; }},
-      {"airborne",
-       [](Player&, platform::Animator& a) { a.setBool(runner::AnimParams::get().OnAir, true); }},
+      {"climbing", [](game::Player& p, platform::Animator&) { p.ClimbCheck = true; }},
+      {"gate closed", [](game::Player& p, platform::Animator&) { p.Onetime = false; }},
+      {"pausing", [](game::Player& p, platform::Animator&) { p.timeCheck = true; }},
+      {"airborne", [](game::Player&,
+                      platform::Animator& a) { a.setBool(game::AnimParams::get().OnAir, true); }},
   };
   for (const auto& c : cases) {
-    Player& p = build([](platform::Engine& e) { groundBelow(e, 3); });
+    game::Player& p = build([](platform::Engine& e) { groundBelow(e, 3); });
     c.set(p, anim());
     p.JumpCheckForward = true;
     step();
@@ -118,7 +118,7 @@ TEST_F(GroundAndLedge, LedgeNeedsTheGateOpenAndTheRunnerAirborneAndTheEdgeWithin
                              {true, false, 0.5f, false},  // routed by timeCheck instead
                              {true, true, 1.0f, false}};
   for (const auto& c : cases) {
-    Player& p = build([&](platform::Engine& e) {
+    game::Player& p = build([&](platform::Engine& e) {
       groundBelow(e, 3);
       addBox(e, "Building", {0, -c.edgeBelow - 0.5f, 1.5f}, {1, 1, 1.5f});
     });
@@ -148,7 +148,7 @@ TEST_F(GroundAndLedge, FogBelowIsTestedOnTheLastDownwardHit) {
       {"ledge ray finds nothing", false, 1, false},
   };
   for (const auto& c : cases) {
-    Player& p = build([&](platform::Engine& e) {
+    game::Player& p = build([&](platform::Engine& e) {
       addBox(e, "VerticalFog", {0, -1.5f, c.fogLength / 2 - 0.5f}, {1, 1, c.fogLength});
       respawnPoint(e, {0, 5, -20});
     });
@@ -168,7 +168,7 @@ TEST_F(GroundAndLedge, FogBeyondReachIsNoFall) {
 }
 
 TEST_F(GroundAndLedge, NothingBelowJumpsAndMakesNoFogTestButTheStepGoesOn) {
-  Player& p = build([](platform::Engine& e) { respawnPoint(e, {0, 5, -20}); });
+  game::Player& p = build([](platform::Engine& e) { respawnPoint(e, {0, 5, -20}); });
   p.timeCheck = true;
   step();
   EXPECT_EQ(anim().triggerCount(ids().Jump), 1);
@@ -198,7 +198,7 @@ TEST_F(GroundAndLedge, DescentAssistOnlyWhileFallingAirborneAndNotWallRunning) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Player& p = build();
+    game::Player& p = build();
     // The late frame alone, called as the engine calls it; t is the last frame's duration.
     anim().setBool(ids().OnAir, c.onAir);
     p.Left = c.left;
@@ -214,7 +214,7 @@ TEST_F(GroundAndLedge, DescentAssistOnlyWhileFallingAirborneAndNotWallRunning) {
 }
 
 TEST_F(GroundAndLedge, HeightFollowsTheRunnerEveryLateFrame) {
-  Player& p = build([](platform::Engine& e) { groundBelow(e, 3); }, falling());
+  game::Player& p = build([](platform::Engine& e) { groundBelow(e, 3); }, falling());
   frames(10);
   EXPECT_LT(root().position().y, 0);
   EXPECT_EQ(p.height, root().position().y);

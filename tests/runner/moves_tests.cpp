@@ -12,15 +12,15 @@ using platform::Vec3;
 // delayed calls (which disabling does not cancel) act on it.
 class Moves : public PlayerCourse {
  protected:
-  Player& idle() {
-    Player& p = build();
+  game::Player& idle() {
+    game::Player& p = build();
     p.setEnabled(false);
     return p;
   }
 };
 
 TEST_F(Moves, JumpResetsTheVelocityThenPushesUpAndForward) {
-  Player& p = idle();
+  game::Player& p = idle();
   p.multiplier = 2;
   body().setVelocity({3, -4, 5});
   p.Jump();
@@ -34,7 +34,7 @@ TEST_F(Moves, JumpResetsTheVelocityThenPushesUpAndForward) {
 }
 
 TEST_F(Moves, JumpWhileTheGateIsClosedChangesNothing) {
-  Player& p = idle();
+  game::Player& p = idle();
   p.Onetime = false;
   body().setVelocity({3, -4, 5});
   p.Jump();
@@ -46,7 +46,7 @@ TEST_F(Moves, JumpWhileTheGateIsClosedChangesNothing) {
 }
 
 TEST_F(Moves, JumpReopensTheGateAfterAFifthOfASecond) {
-  Player& p = idle();
+  game::Player& p = idle();
   p.Jump();
   engine().runSeconds(0.18);
   EXPECT_FALSE(p.Onetime);
@@ -56,7 +56,7 @@ TEST_F(Moves, JumpReopensTheGateAfterAFifthOfASecond) {
 
 TEST_F(Moves, EveryPendingReArmFires) {
   // Delayed calls are not cancelled: a jump and a speed-up leave two, each reopening the gate.
-  Player& p = idle();
+  game::Player& p = idle();
   p.Jump();
   p.IncSpeed(0.1f);
   engine().runSeconds(0.25);
@@ -84,7 +84,7 @@ TEST_F(Moves, IncSpeedClampsTheBoostLevelAndRoundsTheRunAnimationHalfToEven) {
       {3.6f, 0, 3.6f, 2.6f, 5}, {3, -5, 2, 1, 3},  // never below the floor
   };
   for (const auto& c : cases) {
-    Player& p = idle();
+    game::Player& p = idle();
     p.MoveSpeed = c.before;
     p.IncSpeed(c.add);
     EXPECT_FLOAT_EQ(p.MoveSpeed, c.moveSpeed) << c.before << " + " << c.add;
@@ -95,7 +95,7 @@ TEST_F(Moves, IncSpeedClampsTheBoostLevelAndRoundsTheRunAnimationHalfToEven) {
 }
 
 TEST_F(Moves, IncSpeedReopensTheGateAfterHalfASecond) {
-  Player& p = idle();
+  game::Player& p = idle();
   p.Onetime = false;
   p.IncSpeed(0.2f);
   engine().runSeconds(0.45);
@@ -105,7 +105,7 @@ TEST_F(Moves, IncSpeedReopensTheGateAfterHalfASecond) {
 }
 
 TEST_F(Moves, BoostJumpKeepsTheVelocityAndSpeedsUp) {
-  Player& p = idle();
+  game::Player& p = idle();
   body().setVelocity({0, -1, 4});
   p.BoostJump();
   EXPECT_FALSE(p.Onetime);
@@ -120,7 +120,7 @@ TEST_F(Moves, BoostJumpKeepsTheVelocityAndSpeedsUp) {
 }
 
 TEST_F(Moves, BoostJumpWhileSpeedupPlaysShowsNoEffectsButStillJumps) {
-  Player& p = idle();
+  game::Player& p = idle();
   p.Speedup->loop = true;
   p.Speedup->play();
   p.BoostJump();
@@ -132,7 +132,7 @@ TEST_F(Moves, BoostJumpWhileSpeedupPlaysShowsNoEffectsButStillJumps) {
 }
 
 TEST_F(Moves, BoostJumpWhileTheGateIsClosedChangesNothing) {
-  Player& p = idle();
+  game::Player& p = idle();
   p.Onetime = false;
   p.BoostJump();
   EXPECT_EQ(anim().triggerCount(ids().Jump), 0);
@@ -142,7 +142,7 @@ TEST_F(Moves, BoostJumpWhileTheGateIsClosedChangesNothing) {
 }
 
 TEST_F(Moves, LeftRightJumpActsEvenWhileTheGateIsClosed) {
-  Player& p = idle();
+  game::Player& p = idle();
   p.Onetime = false;
   p.multiplier = 1.5f;
   body().setVelocity({2, 2, 2});
@@ -157,7 +157,7 @@ TEST_F(Moves, LeftRightJumpActsEvenWhileTheGateIsClosed) {
 }
 
 TEST_F(Moves, MovesAreReachableByName) {
-  Player& p = idle();
+  game::Player& p = idle();
   const platform::TypeInfo& type = p.typeInfo();
   for (const char* name :
        {"Jump", "BoostJump", "IncSpeed", "LeftRightJump", "OneTimeTrue", "FogCollide", "ChangeCH"})

@@ -30,7 +30,7 @@ TEST_F(NameTests, ClimbablePrefixesMatchInAnyLetterCase) {
       {"SC_Prop_Roof", false},
       {"", false},
   };
-  Player& p = build();
+  game::Player& p = build();
   for (const auto& c : cases) {
     platform::SceneObject& o = engine().createObject(c.name);
     EXPECT_EQ(p.NameContains(o), c.climbable) << '"' << c.name << '"';
@@ -38,14 +38,14 @@ TEST_F(NameTests, ClimbablePrefixesMatchInAnyLetterCase) {
 }
 
 TEST_F(NameTests, PrefixTestIgnoresCaseButNotPosition) {
-  Player& p = build();
+  game::Player& p = build();
   EXPECT_TRUE(p.NameContain("Building", engine().createObject("bUiLdInG7")));
   EXPECT_TRUE(p.NameContain("grilling", engine().createObject("Grilling_Long")));
   EXPECT_FALSE(p.NameContain("grilling", engine().createObject("old grilling")));
 }
 
 TEST_F(NameTests, MixedCaseBuildingAheadIsJumpedAt) {
-  Player& p = build([](platform::Engine& e) {
+  game::Player& p = build([](platform::Engine& e) {
     groundBelow(e);
     addBoxAt(e, "bUiLdInG7", Vec3::forward(), 2);
   });
@@ -65,9 +65,9 @@ TEST_F(NameTests, SlidePiecesMustBeNamedExactly) {
       {"Slide ", false}, {"slide", false},      {"SliderBoost 3", false}, {"SLIDE", false},
   };
   for (const auto& c : cases) {
-    Player& p = build([&](platform::Engine& e) {
+    game::Player& p = build([&](platform::Engine& e) {
       groundBelow(e);
-      addBoxAt(e, c.name, Vec3::forward(), 3, runner::kSlideLayer);
+      addBoxAt(e, c.name, Vec3::forward(), 3, game::kSlideLayer);
     });
     step();
     EXPECT_EQ(anim().triggerCount(ids().JumpOver), c.slides ? 1 : 0) << '"' << c.name << '"';

@@ -43,7 +43,7 @@ json outfitModel(const std::string& name, bool withRightHand = true) {
 class Outfit : public PlayerCourse {
  protected:
   // Three outfits and three bracelets; `rightHand` false leaves outfit 0 without a right hand.
-  Player& dressed(bool rightHand = true) {
+  game::Player& dressed(bool rightHand = true) {
     auto& cache = engine().templates();
     std::vector<const platform::Template*> outfits, bracelets;
     for (int i = 0; i < 3; ++i) {
@@ -76,7 +76,7 @@ class Outfit : public PlayerCourse {
 };
 
 TEST_F(Outfit, EmptyStoreWearsOutfitZeroWithBraceletZeroOnBothHands) {
-  Player& p = dressed();
+  game::Player& p = dressed();
   // The first frame has ended: the rig's model is gone and the copy is child 1.
   ASSERT_EQ(holder().childCount(), 2);
   EXPECT_EQ(holder().child(0)->name(), "Leader");
@@ -90,7 +90,7 @@ TEST_F(Outfit, EmptyStoreWearsOutfitZeroWithBraceletZeroOnBothHands) {
 }
 
 TEST_F(Outfit, ModelIsReboundAtTheNextStepAndDrivenFromThen) {
-  Player& p = dressed();
+  game::Player& p = dressed();
   EXPECT_FALSE(p.player);  // still bound to the removed model until the step re-binds it
   step();
   ASSERT_TRUE(p.player);
@@ -102,7 +102,7 @@ TEST_F(Outfit, ModelIsReboundAtTheNextStepAndDrivenFromThen) {
 TEST_F(Outfit, SavedChoiceIsWorn) {
   prefs().setInt("Selected", 2);
   prefs().setInt("Selectedbrec", 1);
-  Player& p = dressed();
+  game::Player& p = dressed();
   EXPECT_EQ(holder().child(1)->name(), "Outfit2");
   EXPECT_EQ(on(p.lefthand), Names{"Bracelet1"});
   EXPECT_EQ(on(p.righthand), Names{"Bracelet1"});
@@ -111,7 +111,7 @@ TEST_F(Outfit, SavedChoiceIsWorn) {
 TEST_F(Outfit, SavedNumbersOutsideTheListsFallBackToZeroAndAreLogged) {
   prefs().setInt("Selected", 7);
   prefs().setInt("Selectedbrec", -1);
-  Player& p = dressed();
+  game::Player& p = dressed();
   EXPECT_EQ(holder().child(1)->name(), "Outfit0");
   EXPECT_EQ(on(p.lefthand), Names{"Bracelet0"});
   EXPECT_EQ(on(p.righthand), Names{"Bracelet0"});
@@ -123,7 +123,7 @@ TEST_F(Outfit, SavedNumbersOutsideTheListsFallBackToZeroAndAreLogged) {
 }
 
 TEST_F(Outfit, ChangingAgainReplacesTheModelAndItsBracelets) {
-  Player& p = dressed();
+  game::Player& p = dressed();
   prefs().setInt("Selected", 1);
   prefs().setInt("Selectedbrec", 2);
   p.ChangeCH();
@@ -138,7 +138,7 @@ TEST_F(Outfit, ChangingAgainReplacesTheModelAndItsBracelets) {
 }
 
 TEST_F(Outfit, TwoChangesInOneFrameLeaveOnlyTheLastChoice) {
-  Player& p = dressed();
+  game::Player& p = dressed();
   prefs().setInt("Selected", 2);
   p.ChangeCH();
   prefs().setInt("Selected", 1);
@@ -149,21 +149,21 @@ TEST_F(Outfit, TwoChangesInOneFrameLeaveOnlyTheLastChoice) {
 }
 
 TEST_F(Outfit, MissingHandBoneGetsNoBraceletAndIsLogged) {
-  Player& p = dressed(false);
+  game::Player& p = dressed(false);
   EXPECT_EQ(on(p.lefthand), Names{"Bracelet0"});
   EXPECT_FALSE(p.righthand);
   EXPECT_EQ(logLinesContaining("has no hand bone at \"ROOT/TK/TK Pelvis"), 1);
 }
 
 TEST_F(Outfit, WithoutOutfitTemplatesTheRunnerKeepsItsModel) {
-  Player& p = build();
+  game::Player& p = build();
   EXPECT_EQ(holder().childCount(), 2);
   EXPECT_EQ(holder().child(1)->name(), "Model");
   EXPECT_TRUE(p.player);
 }
 
 TEST_F(Outfit, SetUpBindsTheBodyAndTheHeight) {
-  Player& p = build({}, placedAt({0, 4, 0}));
+  game::Player& p = build({}, placedAt({0, 4, 0}));
   EXPECT_EQ(p._rigidbody.get(), &body());
   EXPECT_EQ(p.height, 4.0f);
 }

@@ -21,8 +21,8 @@ class PlayerCourse : public EngineFixture {
 
   // Builds the scene: the runner, its effects, then `course`; runs the first frame, in which
   // the runner starts (the physics step comes in a later frame).
-  Player& build(const std::function<void(platform::Engine&)>& course = {},
-                test_support::RunnerRigOptions options = {}) {
+  game::Player& build(const std::function<void(platform::Engine&)>& course = {},
+                      test_support::RunnerRigOptions options = {}) {
     // Each scene on an engine that has run no frame yet, so no physics step is owed from an
     // earlier case: the first frame starts the runner and runs no step (1/60 s < one step).
     if (engine().time().frameCount() > 0)
@@ -30,7 +30,7 @@ class PlayerCourse : public EngineFixture {
                                                    ROOFTOP_TEST_ASSETS);
     engine().openScene("Test", [&](platform::Engine& e) {
       counter_ = &e.createObject("Steps").addComponent<test_support::StepCounter>();
-      player_ = &test_support::buildRunner<Player>(e, options, &rig_);
+      player_ = &test_support::buildRunner<game::Player>(e, options, &rig_);
       player_->Speed = kSpeed;
       for (auto [name, field] : effectFields()) {
         auto& effect = e.createObject(name, rig_.root).addComponent<platform::ParticleSystem>();
@@ -45,16 +45,16 @@ class PlayerCourse : public EngineFixture {
   // Runs exactly `n` physics steps (and the rest of the frame holding the last one).
   void step(int n = 1) { test_support::runSteps(engine(), *counter_, n); }
 
-  Player& player() { return *player_; }
+  game::Player& player() { return *player_; }
   platform::RigidBody& body() { return *rig_.body; }
   platform::SceneObject& root() { return *rig_.root; }
   // The controller of the model the runner currently drives.
   platform::Animator& anim() { return *player_->animator(); }
   bool animBool(int id) { return anim().getBool(id); }
-  const runner::AnimParams& ids() { return runner::AnimParams::get(); }
+  const game::AnimParams& ids() { return game::AnimParams::get(); }
 
   // Effect plays since the scene was built.
-  int plays(const Player::Effect& e) { return e->playCount(); }
+  int plays(const game::Player::Effect& e) { return e->playCount(); }
 
   // Climbable ground under the runner, its top `depth` below the runner's centre (the default
   // leaves a small gap under the runner's collider, so nothing touches until the runner moves).
@@ -68,7 +68,7 @@ class PlayerCourse : public EngineFixture {
     platform::SceneObject* g = e.find(group);
     if (!g) {
       g = &e.createObject(group);
-      g->setTag(std::string(runner::kRespawnTag));
+      g->setTag(std::string(game::kRespawnTag));
     }
     auto& point = e.createObject("Point" + std::to_string(g->childCount()), g);
     point.setPosition(at);
@@ -88,20 +88,20 @@ class PlayerCourse : public EngineFixture {
   }
 
  private:
-  using EffectField = Player::Effect Player::*;
+  using EffectField = game::Player::Effect game::Player::*;
   static std::array<std::pair<const char*, EffectField>, 8> effectFields() {
-    return {{{"Run", &Player::Run},
-             {"jump", &Player::jump},
-             {"land", &Player::land},
-             {"jumpleft", &Player::jumpleft},
-             {"jumpright", &Player::jumpright},
-             {"Speedup", &Player::Speedup},
-             {"speedlines", &Player::speedlines},
-             {"bigjump", &Player::bigjump}}};
+    return {{{"Run", &game::Player::Run},
+             {"jump", &game::Player::jump},
+             {"land", &game::Player::land},
+             {"jumpleft", &game::Player::jumpleft},
+             {"jumpright", &game::Player::jumpright},
+             {"Speedup", &game::Player::Speedup},
+             {"speedlines", &game::Player::speedlines},
+             {"bigjump", &game::Player::bigjump}}};
   }
 
   test_support::StepCounter* counter_ = nullptr;
-  Player* player_ = nullptr;
+  game::Player* player_ = nullptr;
   test_support::RunnerRig rig_;
 };
 

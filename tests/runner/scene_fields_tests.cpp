@@ -35,7 +35,7 @@ TEST_F(SceneFields, SceneFileSetsThePlayersFieldsByName) {
          {"kind": "FxSound", "fields": {"RunClip": "run_loop"}}]}]})",
                                          "test-scene.json");
   });
-  auto* p = engine().findObjectOfType<Player>();
+  auto* p = engine().findObjectOfType<game::Player>();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Speed, 42.0f);
   EXPECT_EQ(p->Run.get(),
@@ -44,12 +44,12 @@ TEST_F(SceneFields, SceneFileSetsThePlayersFieldsByName) {
   EXPECT_EQ(p->players[0]->name(), "OutfitA");
   EXPECT_EQ(p->ClimbObjects, std::vector<std::string>{"Roof"});
   EXPECT_FALSE(p->Onetime);
-  auto* follow = engine().findObjectOfType<CameraFollow>();
+  auto* follow = engine().findObjectOfType<game::CameraFollow>();
   ASSERT_NE(follow, nullptr);
   EXPECT_EQ(follow->target.get(), engine().find("Player"));
   EXPECT_EQ(follow->smoothSpeed, 0.5f);
   EXPECT_EQ(follow->offset, Vec3(0, 2, -5));
-  auto* fx = engine().findObjectOfType<FxSound>();
+  auto* fx = engine().findObjectOfType<game::FxSound>();
   ASSERT_NE(fx, nullptr);
   EXPECT_EQ(fx->RunClip, platform::AudioClip{"run_loop"});
   // Started: the outfit is on and the running sound loops.

@@ -33,7 +33,7 @@ TEST_F(SlideVaultJumpPad, EachPieceNeedsItsNameLayerAndDistance) {
       {"JumpBoost", 13, 1, Reaction::None},      {"jumpboost", 11, 1, Reaction::None},
   };
   for (const auto& c : cases) {
-    Player& p = build([&](platform::Engine& e) {
+    game::Player& p = build([&](platform::Engine& e) {
       groundBelow(e);
       addBoxAt(e, c.name, Vec3::forward(), c.distance, c.layer);
     });
@@ -50,9 +50,9 @@ TEST_F(SlideVaultJumpPad, EachPieceNeedsItsNameLayerAndDistance) {
 }
 
 TEST_F(SlideVaultJumpPad, SlideClosesTheGateWithoutAPush) {
-  Player& p = build([](platform::Engine& e) {
+  game::Player& p = build([](platform::Engine& e) {
     groundBelow(e);
-    addBoxAt(e, "SliderBoost", Vec3::forward(), 2, runner::kSlideLayer);
+    addBoxAt(e, "SliderBoost", Vec3::forward(), 2, game::kSlideLayer);
   });
   step();
   EXPECT_FALSE(p.Onetime);
@@ -63,9 +63,9 @@ TEST_F(SlideVaultJumpPad, SlideClosesTheGateWithoutAPush) {
 }
 
 TEST_F(SlideVaultJumpPad, VaultPushesUpAndDrawsItsVariant) {
-  Player& p = build([](platform::Engine& e) {
+  game::Player& p = build([](platform::Engine& e) {
     groundBelow(e);
-    addBoxAt(e, "MeshCollider", Vec3::forward(), 4, runner::kVaultLayer);
+    addBoxAt(e, "MeshCollider", Vec3::forward(), 4, game::kVaultLayer);
   });
   step();
   EXPECT_FALSE(p.Onetime);
@@ -78,8 +78,8 @@ TEST_F(SlideVaultJumpPad, VaultPushesUpAndDrawsItsVariant) {
 
 TEST_F(SlideVaultJumpPad, JumpPadAheadBoostJumpsWithoutResettingTheVelocity) {
   // No ground: nothing lands the runner in the same step.
-  Player& p = build([](platform::Engine& e) {
-    addBoxAt(e, "JumpBoost", Vec3::forward(), 1, runner::kJumpPadLayer);
+  game::Player& p = build([](platform::Engine& e) {
+    addBoxAt(e, "JumpBoost", Vec3::forward(), 1, game::kJumpPadLayer);
   });
   body().setVelocity({0, 0, 2});
   step();
@@ -100,7 +100,7 @@ TEST_F(SlideVaultJumpPad, JumpPadAheadBoostJumpsWithoutResettingTheVelocity) {
 
 TEST_F(SlideVaultJumpPad, PiecesAheadAreIgnoredWhileTheGateIsClosed) {
   for (auto [name, layer] : {std::pair{"Slide", 12}, {"MeshCollider", 13}, {"JumpBoost", 11}}) {
-    Player& p = build([&](platform::Engine& e) {
+    game::Player& p = build([&](platform::Engine& e) {
       groundBelow(e);
       addBoxAt(e, name, Vec3::forward(), 1, layer);
     });

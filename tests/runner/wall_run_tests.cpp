@@ -16,20 +16,21 @@ class WallRun : public PlayerCourse {
   struct Side {
     const char* what;
     Vec3 axis;
-    bool Player::*running;
+    bool game::Player::*running;
     int param;
-    Player::Effect Player::*leaveEffect;
+    game::Player::Effect game::Player::*leaveEffect;
   };
   std::vector<Side> sides() {
-    return {{"right", Vec3::right(), &Player::Right, ids().WallRunR, &Player::jumpright},
-            {"left", Vec3::left(), &Player::Left, ids().WallRunL, &Player::jumpleft}};
+    return {
+        {"right", Vec3::right(), &game::Player::Right, ids().WallRunR, &game::Player::jumpright},
+        {"left", Vec3::left(), &game::Player::Left, ids().WallRunL, &game::Player::jumpleft}};
   }
 };
 
 TEST_F(WallRun, BuildingWithinOneBeginsAWallRunOnThatSide) {
   for (const Side& s : sides()) {
     SCOPED_TRACE(s.what);
-    Player& p = build([&](platform::Engine& e) {
+    game::Player& p = build([&](platform::Engine& e) {
       groundBelow(e);
       addBoxAt(e, "Building_side", s.axis, 0.5f);
     });
@@ -50,7 +51,8 @@ TEST_F(WallRun, BuildingWithinOneBeginsAWallRunOnThatSide) {
 
 TEST_F(WallRun, RunningWallKeepsPushingButBeginsOnlyOnce) {
   // No ground, so no landing reopens the gate between the two steps.
-  Player& p = build([](platform::Engine& e) { addBoxAt(e, "Building", Vec3::right(), 0.5f); });
+  game::Player& p =
+      build([](platform::Engine& e) { addBoxAt(e, "Building", Vec3::right(), 0.5f); });
   step();
   ASSERT_TRUE(p.Right);
   p.Onetime = false;  // a later move closed the gate; holding the wall does not reopen it
@@ -62,7 +64,7 @@ TEST_F(WallRun, RunningWallKeepsPushingButBeginsOnlyOnce) {
 }
 
 TEST_F(WallRun, WallsOnBothSidesStartOnlyTheRightWallRun) {
-  Player& p = build([](platform::Engine& e) {
+  game::Player& p = build([](platform::Engine& e) {
     groundBelow(e);
     addBoxAt(e, "Building", Vec3::right(), 0.5f);
     addBoxAt(e, "Building", Vec3::left(), 0.5f);
@@ -79,7 +81,7 @@ TEST_F(WallRun, WallsOnBothSidesStartOnlyTheRightWallRun) {
 TEST_F(WallRun, WallFallingAwayEndsTheRunWithAWallJump) {
   for (const Side& s : sides()) {
     SCOPED_TRACE(s.what);
-    Player& p = build([&](platform::Engine& e) {
+    game::Player& p = build([&](platform::Engine& e) {
       groundBelow(e);
       addBoxAt(e, "Building", s.axis, 1.5f);
     });
@@ -105,7 +107,7 @@ TEST_F(WallRun, WallFallingAwayEndsTheRunWithAWallJump) {
 TEST_F(WallRun, NothingBesideEndsTheRunWithoutTheEffectOrTheGate) {
   for (const Side& s : sides()) {
     SCOPED_TRACE(s.what);
-    Player& p = build([](platform::Engine& e) { groundBelow(e); });
+    game::Player& p = build([](platform::Engine& e) { groundBelow(e); });
     p.*s.running = true;
     p.LeftRight = true;
     p.Onetime2 = false;
@@ -122,7 +124,7 @@ TEST_F(WallRun, NothingBesideEndsTheRunWithoutTheEffectOrTheGate) {
 }
 
 TEST_F(WallRun, WallExactlyOneBesideNeitherHoldsNorEndsTheRun) {
-  Player& p = build([](platform::Engine& e) {
+  game::Player& p = build([](platform::Engine& e) {
     groundBelow(e);
     addBoxAt(e, "Building", Vec3::right(), 1);
   });
