@@ -192,26 +192,26 @@ void GameManager::start() {
 
   // 1-2. Services: nothing they do is waited for or checked.
   engine.ads().initialize();
-  engine.analytics().setUserProperty("Levels", std::to_string(game::levelNo(prefs)));
+  engine.analytics().setUserProperty("Levels", std::to_string(levelNo(prefs)));
 
   // 3. Every stage done: the course below is still built.
-  if (game::levelNo(prefs) == kAllStagesDone) {
+  if (levelNo(prefs) == kAllStagesDone) {
     setActive(playeButton, false);
     setActive(CompleteGame, true);
   }
 
   // 4-6.
-  setText(coinstext, std::to_string(game::coins(prefs)));
+  setText(coinstext, std::to_string(coins(prefs)));
   engine.time().setTimeScale(1);
   PositionsLost = 0;
 
   // 7. Absent reads as stage 1 here, and only here.
-  int s = game::levelNoForCourse(prefs);
+  int s = levelNoForCourse(prefs);
   setText(StageText, s < 10 ? "0" + std::to_string(s) : std::to_string(s));
 
   // 8. The course.
   if (s == 1) {
-    game::setLevelNo(prefs, 1);
+    setLevelNo(prefs, 1);
     buildFixedCourse(0);
     setActive(Enemies, false);
     setActive(ChasedEnemy, false);
@@ -335,7 +335,7 @@ void GameManager::SetPattrens() {
     }
   };
   addSegment();
-  int level = game::levelNo(prefs);
+  int level = levelNo(prefs);
   if (level <= 10) addSegment();
   if (level >= 10) addSegment();
   LastPattern = last;
@@ -354,7 +354,7 @@ void GameManager::SetNames() {
 }
 
 void GameManager::SetEnemiesPositions() {
-  if (game::levelNo(engine().prefs()) < 3) return;
+  if (levelNo(engine().prefs()) < 3) return;
   SceneObject* chased = engine().find("ChasedEnemies");
   SceneObject* blocks = engine().find("Blocks");
   if (!chased || !blocks) {
@@ -455,7 +455,7 @@ void GameManager::CompleteStage() {
 
   // 2-5.
   setText(CompletepanelStageText,
-          "STAGE " + std::to_string(game::levelNo(prefs)) + "/" + std::to_string(kLastStage));
+          "STAGE " + std::to_string(levelNo(prefs)) + "/" + std::to_string(kLastStage));
   setActive(GamePanel, false);
   setActive(EndPanel, true);
   cancelInvoke("SetCurrentPostion");
@@ -476,7 +476,7 @@ void GameManager::CompleteStage() {
 
   if (Playerindex == 1) {
     // 8. Won.
-    game::setLevelNo(prefs, game::savedSum(game::levelNo(prefs), 1));
+    setLevelNo(prefs, savedSum(levelNo(prefs), 1));
     LostLevel = false;
     if (completeparticle) completeparticle->play();
     setText(FinatPositionText, " " + std::to_string(Playerindex));
@@ -517,21 +517,21 @@ void GameManager::applyKeyProgression() {
     if (animator) animator->setBool("unlock", true);
   };
 
-  switch (game::keys(prefs)) {
+  switch (keys(prefs)) {
     case 0:
-      game::setKeys(prefs, 1);
+      setKeys(prefs, 1);
       showHeld(0);
       unlock(key(0));
       break;
     case 1:
-      game::setKeys(prefs, 2);
+      setKeys(prefs, 2);
       showHeld(0);
       showHeld(1);
       unlock(key(1));
       break;
     case 2:
       // The chest is full: only the loot button leads on.
-      game::setKeys(prefs, 0);
+      setKeys(prefs, 0);
       showHeld(0);
       showHeld(1);
       showHeld(2);
@@ -565,7 +565,7 @@ void GameManager::SkipMethod(bool completed, std::string advertiser) {
   engine.log().write("Closed rewarded from: " + advertiser + " -> Completed " +
                      (completed ? "True" : "False"));
   if (completed) {
-    game::setLevelNo(prefs, game::savedSum(game::levelNo(prefs), 1));
+    setLevelNo(prefs, savedSum(levelNo(prefs), 1));
     LostLevel = false;
     engine.loadScene(kRaceSceneIndex);
   } else {

@@ -34,13 +34,13 @@ void Enemy::describe(platform::Describe<Enemy>& d) {
 void Enemy::start() {
   // Rivals grow stronger from stage to stage: 4 per stage. Taken in float, so a stage number
   // from an edited save cannot overflow the product.
-  Speed += 4.0f * static_cast<float>(game::levelNo(engine().prefs()));
+  Speed += 4.0f * static_cast<float>(levelNo(engine().prefs()));
   player = modelSlot();
   _rigidbody = getComponent<platform::RigidBody>();
 }
 
 void Enemy::fixedUpdate() {
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   platform::PhysicsWorld& physics = engine().physics();
   SceneObject& self = object();
   const float t = engine().time().deltaTime();
@@ -49,7 +49,7 @@ void Enemy::fixedUpdate() {
   if (!player) player = modelSlot();
 
   // 2. Layer rule: runners pass through each other.
-  physics.ignoreLayerCollision(game::kRunnerLayer, game::kRunnerLayer);
+  physics.ignoreLayerCollision(kRunnerLayer, kRunnerLayer);
 
   // 3. Forward ray.
   RayHit ahead;
@@ -69,20 +69,18 @@ void Enemy::fixedUpdate() {
     }
     // 3c. Obstacles ahead, whatever 3a and 3b did. Only the exact name "Slide" is a slide piece.
     if (Onetime) {
-      if (h.name() == game::kSlide && h.layer() == game::kSlideLayer && distanceTo(ahead) < 5) {
+      if (h.name() == kSlide && h.layer() == kSlideLayer && distanceTo(ahead) < 5) {
         Onetime = false;
         fireAnimTrigger(anim.JumpOver);
         setAnimFloat(anim.JumpOverFloat, 0);
         IncSpeed(0.05f);
-      } else if (h.name() == game::kVaultObstacle && h.layer() == game::kVaultLayer &&
-                 distanceTo(ahead) < 7) {
+      } else if (h.name() == kVaultObstacle && h.layer() == kVaultLayer && distanceTo(ahead) < 7) {
         Onetime = false;
         addImpulse(self.up() * 10 * t);
         fireAnimTrigger(anim.JumpOver);
         setAnimFloat(anim.JumpOverFloat, static_cast<float>(engine().random().range(3, 7)));
         IncSpeed(0.05f);
-      } else if (h.name() == game::kJumpPad && h.layer() == game::kJumpPadLayer &&
-                 distanceTo(ahead) < 2) {
+      } else if (h.name() == kJumpPad && h.layer() == kJumpPadLayer && distanceTo(ahead) < 2) {
         BoostJump();
       }
     }
@@ -126,7 +124,7 @@ void Enemy::fixedUpdate() {
       Jump();
     }
     // 4d. Fog below: respawn.
-    if (fogTest && lastDown->object->name() == game::kFogBelow && distanceTo(*lastDown) < 1.5f)
+    if (fogTest && lastDown->object->name() == kFogBelow && distanceTo(*lastDown) < 1.5f)
       FogCollide();
   }
 
@@ -163,7 +161,7 @@ void Enemy::fixedUpdate() {
 }
 
 void Enemy::wallRunSide(const Vec3& direction, bool& side, bool otherSide, int wallRunParam) {
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   SceneObject& self = object();
   const float t = engine().time().deltaTime();
 
@@ -179,7 +177,7 @@ void Enemy::wallRunSide(const Vec3& direction, bool& side, bool otherSide, int w
     return;
   }
   if (otherSide) return;  // a run along the other wall is in progress
-  const bool building = NameContain(game::kWallRunPrefix, *wall.object);
+  const bool building = NameContain(kWallRunPrefix, *wall.object);
   if (building && distanceTo(wall) < 1) {
     // 6a. Wall run: begins once, then presses the rival down and drives it along the wall.
     if (Onetime2) {
@@ -205,7 +203,7 @@ void Enemy::wallRunSide(const Vec3& direction, bool& side, bool otherSide, int w
 
 void Enemy::Jump() {
   if (!Onetime) return;
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   SceneObject& self = object();
   const float t = engine().time().deltaTime();
 
@@ -222,7 +220,7 @@ void Enemy::Jump() {
 }
 
 void Enemy::BoostJump() {
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   SceneObject& self = object();
   const float t = engine().time().deltaTime();
 
@@ -243,13 +241,13 @@ void Enemy::IncSpeed(float speed) {
   const float level = std::clamp(MoveSpeed + speed, 1.0f, 4.0f);
   MoveSpeed = level;
   multiplier = level;
-  setAnimFloat(game::AnimParams::get().Move, MoveSpeed);
+  setAnimFloat(AnimParams::get().Move, MoveSpeed);
   // Each speed-up re-arms the move gate on its own; earlier calls stay pending.
   invoke("OneTimeTrue", 0.5f);
 }
 
 void Enemy::LeftRightJump() {
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   const float t = engine().time().deltaTime();
   // Upward only: the velocity is kept and there is no forward impulse.
   addImpulse(object().up() * t * Speed * multiplier);
@@ -265,7 +263,7 @@ void Enemy::FogCollide() {
   distance.clear();
   Tempdistance.clear();
   SpawnPositions.clear();
-  if (SceneObject* spawns = engine().find(game::kRivalSpawns))
+  if (SceneObject* spawns = engine().find(kRivalSpawns))
     for (const auto& point : spawns->children()) SpawnPositions.emplace_back(point.get());
 
   const Vec3 p = object().position();
@@ -296,7 +294,7 @@ void Enemy::FogCollide() {
 }
 
 void Enemy::onContactEnded(SceneObject& other) {
-  if (!NameContain(game::kGrillePrefix, other)) return;
+  if (!NameContain(kGrillePrefix, other)) return;
   // A grille always throws the rival forward into a jump, ready or not.
   Onetime = true;
   addImpulse(object().forward() * (Speed * 0.5f) * engine().time().deltaTime());
@@ -306,11 +304,11 @@ void Enemy::onContactEnded(SceneObject& other) {
 void Enemy::onTriggerEntered(SceneObject& other) {
   // Billboard, then the finish line: both tests on every entry. Once finished, the component is
   // pending removal and gets no further reports, so a rival is counted once.
-  if (Onetime && other.name() == game::kBillboard) {
+  if (Onetime && other.name() == kBillboard) {
     Onetime = false;
     IncSpeed(0.05f);
   }
-  if (other.layer() == game::kFinishLayer) {
+  if (other.layer() == kFinishLayer) {
     GameManager::PositionsLost += 1;
     // The body and model stay with the last animation state; only the component goes.
     engine().destroy(*this);

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class Enemy : public game::RunnerBody {
+class Enemy : public RunnerBody {
   ROOFTOP_COMPONENT(Enemy)
  public:
   // Raises Speed by the stage number and binds the model and the rigid body.

@@ -52,8 +52,7 @@ float roundHalfToEven(float v) {
 }
 
 bool isSlidePiece(const std::string& name) {
-  return name == game::kSliderBoost1 || name == game::kSliderBoost || name == game::kSlide ||
-         name == game::kSliderBoost2;
+  return name == kSliderBoost1 || name == kSliderBoost || name == kSlide || name == kSliderBoost2;
 }
 
 }  // namespace
@@ -127,7 +126,7 @@ void Player::lateUpdate() {
   // down and on. t is the frame's duration here.
   const float t = engine().time().deltaTime();
   const float y = object().position().y;
-  if (height > y && getBool(game::AnimParams::get().OnAir) && !Left && !Right) {
+  if (height > y && getBool(AnimParams::get().OnAir) && !Left && !Right) {
     if (platform::RigidBody* body = _rigidbody.get()) {
       body->addImpulse(-object().up() * 25 * t);
       body->addImpulse(object().forward() * 20 * t);
@@ -143,13 +142,13 @@ void Player::lateUpdate() {
 void Player::fixedUpdate() {
   const float t = engine().time().deltaTime();
   platform::PhysicsWorld& physics = engine().physics();
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
 
   // 1. Model check: the outfit change removes the old model at the end of its frame.
   if (!player) player = modelSlot();
 
   // 2. Runners pass through each other.
-  physics.ignoreLayerCollision(game::kRunnerLayer, game::kRunnerLayer);
+  physics.ignoreLayerCollision(kRunnerLayer, kRunnerLayer);
 
   // 3. Forward ray: jump towards a climbable wall, or climb it when very close.
   RayHit ahead;
@@ -180,7 +179,7 @@ void Player::fixedUpdate() {
   const RayHit* lastDown = groundAndLedge(ground, ledge);
 
   // 7. Fog below: measured from where the runner is now, whichever ray found the fog.
-  if (lastDown && lastDown->object->name() == game::kFogBelow &&
+  if (lastDown && lastDown->object->name() == kFogBelow &&
       platform::distance(object().position(), lastDown->point) < 1.5f)
     FogCollide();
 
@@ -203,17 +202,17 @@ void Player::fixedUpdate() {
 }
 
 void Player::forwardReactions(const RayHit& hit) {
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   const std::string& name = hit.object->name();
   const int layer = hit.object->layer();
   const float d = hit.distance;
-  if (isSlidePiece(name) && layer == game::kSlideLayer && d < 5) {
+  if (isSlidePiece(name) && layer == kSlideLayer && d < 5) {
     Onetime = false;
     setTrigger(anim.JumpOver);
     setFloat(anim.JumpOverFloat, 0);
     playUnlessPlaying(Speedup);
     IncSpeed(0.1f);
-  } else if (name == game::kVaultObstacle && layer == game::kVaultLayer && d < 7) {
+  } else if (name == kVaultObstacle && layer == kVaultLayer && d < 7) {
     Onetime = false;
     if (platform::RigidBody* body = _rigidbody.get())
       body->addImpulse(object().up() * engine().time().deltaTime() * 10);
@@ -221,14 +220,14 @@ void Player::forwardReactions(const RayHit& hit) {
     setFloat(anim.JumpOverFloat, static_cast<float>(engine().random().range(3, 7)));
     playUnlessPlaying(Speedup);
     IncSpeed(0.1f);
-  } else if (name == game::kJumpPad && layer == game::kJumpPadLayer && d < 2) {
+  } else if (name == kJumpPad && layer == kJumpPadLayer && d < 2) {
     BoostJump();
   }
 }
 
 const RayHit* Player::groundAndLedge(RayHit& ground, RayHit& ledge) {
   platform::PhysicsWorld& physics = engine().physics();
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   const float t = engine().time().deltaTime();
 
   // Nothing below at all: jump (if the gate allows); there is nothing for a fog test.
@@ -294,17 +293,17 @@ void Player::endOfClimb(float t) {
     body->addImpulse(object().forward() * 50 * t);
     body->addImpulse(object().up() * 50 * t);
   }
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   setBool(anim.Climb, false);
   setBool(anim.OnAir, false);
 }
 
 void Player::sideRay(bool rightSide, float t) {
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   bool& running = rightSide ? Right : Left;
   const bool& otherRunning = rightSide ? Left : Right;
   // Fog beside the course is a child of the object on the far side's name.
-  const std::string_view fogParent = rightSide ? game::kLeftFogParent : game::kRightFogParent;
+  const std::string_view fogParent = rightSide ? kLeftFogParent : kRightFogParent;
   const int wallRunParam = rightSide ? anim.WallRunR : anim.WallRunL;
   const Effect& leaveEffect = rightSide ? jumpright : jumpleft;
 
@@ -326,7 +325,7 @@ void Player::sideRay(bool rightSide, float t) {
   if (parent && parent->name() == fogParent && d < 1) FogCollide();
 
   if (otherRunning) return;
-  const bool wall = NameContain(game::kWallRunPrefix, *side.object);
+  const bool wall = NameContain(kWallRunPrefix, *side.object);
   if (wall && d < 1) {
     if (Onetime2) {
       running = true;
@@ -363,7 +362,7 @@ void Player::Jump() {
     body->addImpulse(object().up() * t * (Speed / 3.5f) * multiplier);
     body->addImpulse(object().forward() * (Speed * 0.5f * multiplier) * t);
   }
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   setTrigger(anim.Jump);
   setBool(anim.OnAir, true);
   invoke("OneTimeTrue", 0.2f);
@@ -383,7 +382,7 @@ void Player::BoostJump() {
     body->addImpulse(object().up() * t * (Speed / 12) * multiplier);
     body->addImpulse(object().forward() * t * (Speed * 0.25f) * multiplier);
   }
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   setTrigger(anim.Jump);
   setFloat(anim.JumpFloat, static_cast<float>(engine().random().range(1, 8)));
   setBool(anim.OnAir, true);
@@ -394,7 +393,7 @@ void Player::BoostJump() {
 void Player::IncSpeed(float speed) {
   MoveSpeed = std::clamp(MoveSpeed + speed, 2.0f, 4.0f);
   multiplier = MoveSpeed - 1;
-  setFloat(game::AnimParams::get().Move, roundHalfToEven(MoveSpeed + 1));
+  setFloat(AnimParams::get().Move, roundHalfToEven(MoveSpeed + 1));
   invoke("OneTimeTrue", 0.5f);
 }
 
@@ -405,7 +404,7 @@ void Player::LeftRightJump() {
     body->addImpulse(object().up() * t * (Speed * 0.5f) * multiplier);
     body->addImpulse(object().forward() * t * Speed * multiplier);
   }
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   setBool(anim.WallRunL, false);
   setBool(anim.WallRunR, false);
 }
@@ -418,7 +417,7 @@ void Player::OneTimeTrue() {
 
 void Player::onContactEnded(SceneObject& other) {
   // Leaving a grille throws the runner forward into a jump, whatever the gate held.
-  if (!NameContain(game::kGrillePrefix, other)) return;
+  if (!NameContain(kGrillePrefix, other)) return;
   Onetime = true;
   if (platform::RigidBody* body = _rigidbody.get())
     body->addImpulse(object().forward() * (Speed * 0.5f) * engine().time().fixedDeltaTime());
@@ -427,12 +426,12 @@ void Player::onContactEnded(SceneObject& other) {
 
 void Player::onTriggerEntered(SceneObject& other) {
   // Two independent tests: a billboard on the finish layer does both.
-  if (Onetime && other.name() == game::kBillboard) {
+  if (Onetime && other.name() == kBillboard) {
     Onetime = false;
     playUnlessPlaying(Speedup);
     IncSpeed(0.1f);
   }
-  if (other.layer() == game::kFinishLayer) completeStage();
+  if (other.layer() == kFinishLayer) completeStage();
 }
 
 void Player::completeStage() {
@@ -454,7 +453,7 @@ void Player::completeStage() {
 // --- Fog and respawn -------------------------------------------------------------------------
 
 void Player::FogCollide() {
-  const game::AnimParams& anim = game::AnimParams::get();
+  const AnimParams& anim = AnimParams::get();
   setBool(anim.WallRunL, false);
   setBool(anim.WallRunR, false);
   SceneObject* point = nearestRespawnPoint();
@@ -478,7 +477,7 @@ SceneObject* Player::nearestRespawnPoint() {
   Tempdistance.clear();
   SpawnPositions.clear();
   Spawns.clear();
-  for (SceneObject* tagged : engine().findWithTag(game::kRespawnTag))
+  for (SceneObject* tagged : engine().findWithTag(kRespawnTag))
     for (const auto& child : tagged->children()) Spawns.emplace_back(child.get());
   for (const auto& spawn : Spawns) SpawnPositions.push_back(spawn);
   const Vec3 p = object().position();
@@ -528,7 +527,7 @@ void Player::ChangeCH() {
     return;
   }
   const platform::Template* outfit =
-      savedEntry(e, players, game::selected(e.prefs()), game::kSelected, "outfit");
+      savedEntry(e, players, selected(e.prefs()), kSelected, "outfit");
   if (!outfit) return;
 
   // The copy is appended as the holder's last child; the current model (child 1, with its
@@ -540,18 +539,18 @@ void Player::ChangeCH() {
   if (SceneObject* earlier = lastOutfit_.get(); earlier && earlier != &copy) e.destroy(*earlier);
   lastOutfit_ = &copy;
 
-  lefthand = copy.findPath(game::kLeftHandPath);
-  righthand = copy.findPath(game::kRightHandPath);
+  lefthand = copy.findPath(kLeftHandPath);
+  righthand = copy.findPath(kRightHandPath);
 
   const platform::Template* bracelet =
-      savedEntry(e, Breclets, game::selectedbrec(e.prefs()), game::kSelectedbrec, "trail");
+      savedEntry(e, Breclets, selectedbrec(e.prefs()), kSelectedbrec, "trail");
   if (!bracelet) return;
   for (const Ref<SceneObject>* hand : {&lefthand, &righthand}) {
     if (SceneObject* bone = hand->get()) {
       e.instantiate(*bracelet, bone);
     } else {
       e.log().write("Player: outfit " + copy.name() + " has no hand bone at \"" +
-                    std::string(hand == &lefthand ? game::kLeftHandPath : game::kRightHandPath) +
+                    std::string(hand == &lefthand ? kLeftHandPath : kRightHandPath) +
                     "\"; no bracelet there");
     }
   }

@@ -16,7 +16,7 @@ class Template;
 
 namespace game {
 
-class Player : public game::RunnerBody {
+class Player : public RunnerBody {
   ROOFTOP_COMPONENT(Player)
  public:
   template <class T>

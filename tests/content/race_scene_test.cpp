@@ -61,13 +61,13 @@ TEST_F(RaceScene, TheRunnerWearsTheSavedOutfitAndBraceletsBeforePlay) {
   prefs().setInt("Selected", 2);
   prefs().setInt("Selectedbrec", 3);
   open(3);
-  auto* player = engine().findObjectOfType<Player>();
+  auto* player = engine().findObjectOfType<game::Player>();
   ASSERT_FALSE(player->enabled());
   SceneObject* holder = player->object().child(0);
   ASSERT_EQ(holder->childCount(), 2);
   SceneObject* model = holder->child(1);
   EXPECT_EQ(model->name(), player->players[2]->name());
-  for (std::string_view path : {runner::kLeftHandPath, runner::kRightHandPath}) {
+  for (std::string_view path : {game::kLeftHandPath, game::kRightHandPath}) {
     SceneObject* hand = model->findPath(path);
     ASSERT_NE(hand, nullptr) << path;
     ASSERT_GE(hand->childCount(), 1);

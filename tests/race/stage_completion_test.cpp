@@ -206,14 +206,14 @@ TEST_F(StageCompletion, ASkipVideoClosedEarlyOnlyShowsTheLosePanelAgain) {
 TEST_F(StageCompletion, AStageNumberAtTheTopOfTheRangeStaysThereAfterAWinOrASkip) {
   constexpr int kTop = std::numeric_limits<int>::max();
   finishInPlace(kTop, 1);
-  EXPECT_EQ(race::levelNo(prefs()), kTop);
+  EXPECT_EQ(game::levelNo(prefs()), kTop);
   EXPECT_EQ(text(gm().CompletepanelStageText).text, "STAGE 2147483647/100");
 
   finishInPlace(kTop, 3);
   ads().setPolicy(platform::AdPolicy::Complete);
   gm().Skip();
   frames(3);
-  EXPECT_EQ(race::levelNo(prefs()), kTop);
+  EXPECT_EQ(game::levelNo(prefs()), kTop);
 }
 
 TEST_F(StageCompletion, HoldingEscapeQuits) {
