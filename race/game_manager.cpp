@@ -14,6 +14,7 @@
 #include "platform/services/analytics.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "race/rewarded_video_line.h"
 #include "race/saved_progress.h"
 #include "rivals/enemy.h"
 #include "runner/camera_follow.h"
@@ -562,8 +563,7 @@ void GameManager::Skip() {
 void GameManager::SkipMethod(bool completed, std::string advertiser) {
   auto& engine = this->engine();
   auto& prefs = engine.prefs();
-  engine.log().write("Closed rewarded from: " + advertiser + " -> Completed " +
-                     (completed ? "True" : "False"));
+  engine.log().write(game::rewardedVideoLine(completed, advertiser));
   if (completed) {
     setLevelNo(prefs, savedSum(levelNo(prefs), 1));
     LostLevel = false;

@@ -5,6 +5,8 @@
 #include "presentation/register_presentation.h"
 #include "race/game_manager.h"
 #include "race/loading.h"
+#include "rewards/level_complete_shop_manager.h"
+#include "rewards/shop_manager.h"
 #include "rivals/enemy.h"
 #include "rivals/enemy_change.h"
 #include "runner/camera_follow.h"
@@ -24,6 +26,8 @@ void registerGameComponents() {
   registry.add<Player>();
   registry.add<CameraFollow>();
   registry.add<FxSound>();
+  registry.add<LevelCompleteShopManager>();
+  registry.add<ShopManager>();
   registerPresentationComponents();
 }
 

@@ -11,6 +11,7 @@ Run from the repository root:  python3 content/tools/make_course.py
 import course_kit as kit
 from course_kit import Segment, DROP
 import json_style
+import make_rewards
 
 # --- Tuning (docs/tuning.md) ------------------------------------------------------------------
 
@@ -395,7 +396,7 @@ def main():
         segment.save(file)
         files.append(file)
     json_style.write("runners/rival.json", rival_template())
-    json_style.write("scenes/main.json", race_scene(files))
+    json_style.write("scenes/main.json", make_rewards.add_to(race_scene(files)))
     json_style.write("scenes/loading.json", loading_scene())
 
 

@@ -15,7 +15,9 @@ class AdService {
   virtual ~AdService() = default;
   virtual void initialize() = 0;
   virtual void showInterstitial() = 0;
-  // `owner`: the callback is dropped if the component is gone by the time it is due.
+  // `owner`: the callback is dropped if the component is gone by the time it is due. One video
+  // at a time: while a video is open (asked for, its callback not yet delivered or dropped),
+  // another request starts nothing and is never called back.
   virtual void showRewardedVideo(Component& owner, RewardCallback callback) = 0;
   // Engine side: called once per frame in the timer phase to deliver finished videos.
   virtual void deliverDue() = 0;

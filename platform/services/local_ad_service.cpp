@@ -17,6 +17,12 @@ void LocalAdService::showInterstitial() {
 
 void LocalAdService::showRewardedVideo(Component& owner, RewardCallback callback) {
   ++rewardedRequested_;
+  if (rewardedOpen()) {
+    // The screen shows one rewarded video; a second press while it is open queues nothing.
+    ++rewardedRefused_;
+    writeServiceLine(log_, "Rewarded video refused: one is open already");
+    return;
+  }
   if (onScreen_) {
     videos_.push_back(OnScreen{StandInVideo(StandInVideo::Kind::Rewarded), Ref<Component>(&owner),
                                std::move(callback)});
@@ -24,6 +30,13 @@ void LocalAdService::showRewardedVideo(Component& owner, RewardCallback callback
   }
   pending_.push_back(
       Pending{Ref<Component>(&owner), std::move(callback), policy_ == AdPolicy::Complete, ticks_});
+}
+
+bool LocalAdService::rewardedOpen() const {
+  if (!pending_.empty()) return true;
+  for (const OnScreen& v : videos_)
+    if (v.video.kind() == StandInVideo::Kind::Rewarded) return true;
+  return false;
 }
 
 void LocalAdService::advanceVideo(float seconds) {

@@ -30,6 +30,8 @@ class LocalAdService : public AdService {
   // Queues the callback; it runs in deliverDue() of a later frame, never inside this call.
   // Headless, the policy in force now decides the outcome; on screen, the player, once the
   // video (after any shown before it) ends.
+  // Refused (one log line, no callback) while a rewarded video is open: asked for and not yet
+  // called back or dropped.
   void showRewardedVideo(Component& owner, RewardCallback callback) override;
   // Once per frame, timer phase (also at time scale 0: videos play on real time). Delivers, in
   // the order asked, every video asked for before the previous frame's deliverDue(); a
@@ -57,6 +59,8 @@ class LocalAdService : public AdService {
   int rewardedRequested() const { return rewardedRequested_; }
   int rewardedDelivered() const { return rewardedDelivered_; }
   int rewardedDropped() const { return rewardedDropped_; }
+  int rewardedRefused() const { return rewardedRefused_; }
+  bool rewardedOpen() const;
   size_t pending() const { return pending_.size(); }
 
  private:
@@ -85,6 +89,7 @@ class LocalAdService : public AdService {
   int rewardedRequested_ = 0;
   int rewardedDelivered_ = 0;
   int rewardedDropped_ = 0;
+  int rewardedRefused_ = 0;
 };
 
 }  // namespace platform

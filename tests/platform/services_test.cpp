@@ -85,10 +85,13 @@ class Ads : public ::testing::Test {
 };
 
 TEST_F(Ads, RewardedCallbackNeverRunsInsideTheAskingCallButInALaterFrame) {
-  // Asked between frames (a console press) and inside a frame's update.
+  // Asked between frames (a console press) and, once that video has closed, inside a frame's
+  // update.
   viewer->ask();
   EXPECT_TRUE(viewer->replies.empty());
   const long between = frameNow();
+  for (int i = 0; i < 2; ++i) engine->frame();
+  ASSERT_EQ(viewer->replies.size(), 1u);
   viewer->askInUpdate = true;
   for (int i = 0; i < 4; ++i) engine->frame();
   ASSERT_EQ(viewer->replies.size(), 2u);
@@ -105,6 +108,19 @@ TEST_F(Ads, ACallbackMayAskForTheNextVideoWhichComesInAFrameAfterIt) {
   for (int i = 0; i < 6; ++i) engine->frame();
   ASSERT_EQ(viewer->replies.size(), 2u);
   EXPECT_GT(viewer->replies[1].frame, viewer->replies[0].frame);
+}
+
+TEST_F(Ads, ASecondRequestWhileAVideoIsOpenStartsNothingAndIsNeverCalledBack) {
+  viewer->ask();
+  engine->frame();
+  viewer->ask();  // a second press before the first video closed
+  for (int i = 0; i < 6; ++i) engine->frame();
+  EXPECT_EQ(viewer->replies.size(), 1u);
+  EXPECT_EQ(ads.rewardedRefused(), 1);
+  EXPECT_EQ(ads.pending(), 0u);
+  viewer->ask();  // closed: the next request plays
+  for (int i = 0; i < 3; ++i) engine->frame();
+  EXPECT_EQ(viewer->replies.size(), 2u);
 }
 
 TEST_F(Ads, TheCallbackIsDroppedWhenItsOwnerIsGone) {

@@ -1,0 +1,222 @@
+"""The reward screen, the rate prompt and the shop of the race scene, and their pictures.
+
+make_course.py calls add_to(scene, canvas) while it writes scenes/main.json; the pictures go to
+assets/sprites/rewards/. What the code relies on (child positions, names, bindings) is listed in
+docs/rewards.md.
+"""
+import make_models
+import make_sprites
+
+LCSM = "LevelCompleteShopManager"
+SHOP = "ShopManager"
+REWARD_PANEL = "Canvas/subShopPanel"
+SHOP_PANEL = "Canvas/ShopPanel"
+SPRITES = "sprites/rewards/"
+CHARACTERS = len(make_models.OUTFITS)
+TRAILS = len(make_models.BRACELETS)
+BOXES = 9
+
+# Colours of the characters' icons and the trails' pictures, in number order.
+CHARACTER_COLOURS = [(70, 150, 255), (255, 120, 40), (150, 80, 220), (40, 200, 110)]
+TRAIL_COLOURS = [((255, 240, 120), (255, 150, 20)), ((255, 90, 30), (200, 20, 20)),
+                 ((180, 240, 255), (60, 140, 255)), ((255, 80, 230), (80, 255, 240))]
+
+# Far from the course, where nothing of the race reaches: the rows of models the screens show.
+REWARD_STAGE = [0, -500, -500]
+SHOP_STAGE = [0, -600, -500]
+MODEL_SPACING = 2.5
+
+
+def sprite(name):
+    return SPRITES + name + ".png"
+
+
+def write_sprites():
+    make_sprites.write(sprite("coin"), make_sprites.coin())
+    make_sprites.write(sprite("key"), make_sprites.key())
+    for i, colour in enumerate(CHARACTER_COLOURS[:CHARACTERS]):
+        make_sprites.write(sprite(f"character_{i}"), make_sprites.character(colour))
+    for i, (a, b) in enumerate(TRAIL_COLOURS[:TRAILS]):
+        make_sprites.write(sprite(f"trail_{i}"), make_sprites.trail(a, b))
+
+
+def _kit():
+    # The scene helpers of the race scene's own script, imported when it runs.
+    import make_course
+    return make_course
+
+
+def picture(kit, name, file, *, pos=(0, 0), size=(100, 100), active=None, comps=(), full=False):
+    img = kit.image()
+    img["fields"]["sprite"] = file
+    return kit.ui(name, pos=pos, size=size, active=active, full=full, comps=[img, *comps])
+
+
+def reward_box(kit, i):
+    """A box button; its children by position: body (with "Lid"), coin display (label at child
+    0), character prize visual, trail prize visual."""
+    path = f"{REWARD_PANEL}/Boxes/Box{i}"
+    col, row = i % 3, i // 3
+    return kit.ui(f"Box{i}", pos=(-300 + 300 * col, 420 - 300 * row), size=(240, 240), comps=[
+        kit.image((0.2, 0.22, 0.3, 1)),
+        kit.comp("Button", targetGraphic=kit.cref(path), onClick=[kit.bind(LCSM, LCSM, "SelectButton", i)]),
+    ], children=[
+        kit.ui("Body", full=True, comps=[kit.image((0.55, 0.35, 0.18, 1)), kit.comp("Animator", initialState="Closed")],
+               children=[kit.ui("Lid", anchor=(0.5, 1), pos=(0, -30), size=(240, 60),
+                                comps=[kit.image((0.75, 0.5, 0.22, 1))])]),
+        kit.ui("CoinDisplay", full=True, active=False,
+               comps=[kit.comp("CanvasGroup", alpha=0), kit.comp("Animator", initialState="Hidden")],
+               children=[kit.ui("CoinLabel", pos=(0, -60), size=(200, 80), comps=[kit.text("5", 56)]),
+                         picture(kit, "CoinIcon", sprite("coin"), pos=(0, 30), size=(90, 90))]),
+        kit.ui("CharacterPrize", full=True, active=False, comps=[kit.image((1, 1, 1, 1))],
+               children=[kit.ui("Label", pos=(0, -90), size=(240, 50), comps=[kit.text("NEW RUNNER!", 32)])]),
+        picture(kit, "TrailPrize", sprite("trail_1"), size=(220, 110), active=False,
+                comps=[kit.comp("Animator", initialState="Hidden")]),
+    ])
+
+
+def reward_key(kit, i):
+    return picture(kit, f"Key{i}", sprite("key"), pos=(-120 + 120 * i, 720), size=(100, 100))
+
+
+def reward_panel(kit):
+    return kit.ui("subShopPanel", full=True, active=False, comps=[kit.image((0.05, 0.06, 0.12, 0.95))], children=[
+        kit.ui("Title", anchor=(0.5, 1), pos=(0, -120), size=(900, 110), comps=[kit.text("REWARDS", 84)]),
+        picture(kit, "CoinIcon", sprite("coin"), pos=(300, 860), size=(70, 70)),
+        kit.ui("Coinstext", pos=(420, 860), size=(180, 80), comps=[kit.text("0", 52)]),
+        kit.ui("Keys", full=True, children=[reward_key(kit, i) for i in range(3)]),
+        kit.ui("Boxes", full=True, children=[reward_box(kit, i) for i in range(BOXES)]),
+        kit.ui("chooseText", pos=(0, -480), size=(900, 80), comps=[kit.text("OPEN 3 BOXES WITH YOUR KEYS", 44)]),
+        kit.button("Get3xButton", REWARD_PANEL, "3 MORE KEYS", [kit.bind(LCSM, LCSM, "GetThreeReward")],
+                   pos=(0, -480), color=(0.9, 0.5, 0.1, 1), active=False),
+        kit.ui("BestSkin", pos=(-300, -640), size=(200, 200), active=False,
+               comps=[kit.image((1, 1, 1, 0))],
+               children=[kit.ui("Label", pos=(0, -120), size=(300, 50), comps=[kit.text("NEXT RUNNER", 34)])]),
+        picture(kit, "BestTrail", sprite("trail_1"), pos=(-300, -640), size=(240, 120), active=False),
+        kit.button("BackButton", REWARD_PANEL, "CONTINUE", [kit.bind(LCSM, LCSM, "Back")], pos=(250, -700)),
+    ])
+
+
+def shop_list_button(kit, list_path, name, method, number, icon):
+    path = f"{list_path}/{name}"
+    return kit.ui(name, pos=(-360 + 240 * number, -520), size=(200, 200), comps=[
+        kit.image((0.3, 0.3, 0.35, 1)),
+        kit.comp("Button", targetGraphic=kit.cref(path), onClick=[kit.bind(SHOP, SHOP, method, number)]),
+    ], children=[picture(kit, "Icon", icon, pos=(0, 0), size=(150, 150))])
+
+
+def shop_tab(kit, name, method, icon, pos, show, hide):
+    path = f"{SHOP_PANEL}/{name}"
+    return kit.ui(name, pos=pos, size=(200, 120), comps=[
+        kit.image((0.25, 0.25, 0.3, 1)),
+        kit.comp("Button", targetGraphic=kit.cref(path), onClick=[
+            kit.bind(SHOP, SHOP, method),
+            kit.bind(f"{SHOP_PANEL}/{show}", "Visibility", "Show"),
+            kit.bind(f"{SHOP_PANEL}/{hide}", "Visibility", "Hide")]),
+    ], children=[picture(kit, "Icon", icon, size=(90, 90))])
+
+
+def shop_panel(kit):
+    characters = SHOP_PANEL + "/CharacterList"
+    trails = SHOP_PANEL + "/TrailList"
+    return kit.ui("ShopPanel", full=True, active=False, comps=[kit.image((0.05, 0.06, 0.12, 0.6)), kit.comp("Visibility")],
+                  children=[
+        kit.ui("Title", anchor=(0.5, 1), pos=(0, -120), size=(900, 110), comps=[kit.text("SHOP", 84)]),
+        shop_tab(kit, "outfitbutton", "SelectOutfits", sprite("character_0"), (-120, -300),
+                 "CharacterList", "TrailList"),
+        shop_tab(kit, "trailbutton", "Selecttrails", sprite("trail_0"), (120, -300), "TrailList", "CharacterList"),
+        kit.ui("CharacterList", full=True, comps=[kit.comp("Visibility")], children=[
+            shop_list_button(kit, characters, f"CharacterButton{i}", "SelectCh", i, sprite(f"character_{i}"))
+            for i in range(CHARACTERS)]),
+        kit.ui("TrailList", full=True, active=False, comps=[kit.comp("Visibility")], children=[
+            shop_list_button(kit, trails, f"TrailButton{i}", "SelectTrail", i, sprite(f"trail_{i}"))
+            for i in range(TRAILS)]),
+        kit.button("CloseButton", SHOP_PANEL, "CLOSE", [kit.bind(SHOP_PANEL, "Visibility", "Hide")], pos=(0, -780)),
+    ])
+
+
+def rate_buttons(kit):
+    return [
+        kit.button("RateUsButton", "Canvas/RatePanel", "RATE US",
+                   [kit.bind(SHOP, SHOP, "RateUs"), kit.bind("Canvas/RatePanel", "Visibility", "Hide")],
+                   pos=(0, -120), color=(0.1, 0.75, 0.3, 1)),
+        kit.button("RateCloseButton", "Canvas/RatePanel", "LATER", [kit.bind("Canvas/RatePanel", "Visibility", "Hide")],
+                   pos=(0, -300)),
+    ]
+
+
+def model_row(kit, prefix, characters, origin):
+    return [{"template": f"outfits/outfit_{c}.json", "name": f"{prefix}{c}",
+             "position": [origin[0] + MODEL_SPACING * k, origin[1], origin[2]]}
+            for k, c in enumerate(characters)]
+
+
+def stage(kit, name, camera, row_name, row, origin):
+    return kit.obj(name, children=[
+        # Switched off: the race view keeps the one camera; these show in their panels.
+        kit.obj(camera, pos=[origin[0], origin[1] + 1.2, origin[2] - 4],
+                comps=[kit.comp("Camera", enabled=False, fieldOfView=40)]),
+        kit.obj(row_name, children=row),
+    ])
+
+
+def managers(kit):
+    reward_models = [f"RewardScreen/RewardModels/Prize{c}" for c in range(1, CHARACTERS)]
+    shop_models = [f"ShopStage/players/Preview{c}" for c in range(CHARACTERS)]
+    lcsm = kit.obj(LCSM, comps=[kit.comp(
+        LCSM, players=[kit.ref(p) for p in reward_models],
+        Buttons=[kit.ref(f"{REWARD_PANEL}/Boxes/Box{i}") for i in range(BOXES)],
+        keys=[kit.ref(f"{REWARD_PANEL}/Keys/Key{i}") for i in range(3)],
+        trais=[sprite(f"trail_{i}") for i in range(TRAILS)],
+        Camera=kit.ref("RewardScreen/RewardCamera"), Get3xButton=kit.ref(REWARD_PANEL + "/Get3xButton"),
+        chooseText=kit.ref(REWARD_PANEL + "/chooseText"), subShopPanel=kit.ref(REWARD_PANEL),
+        RatePanel=kit.ref("Canvas/RatePanel"), BestSkin=kit.ref(REWARD_PANEL + "/BestSkin"),
+        BestTrail=kit.ref(REWARD_PANEL + "/BestTrail"), EndPanel=kit.ref(kit.END_PANEL),
+        Coinstext=kit.cref(REWARD_PANEL + "/Coinstext"))])
+    shop = kit.obj(SHOP, comps=[kit.comp(
+        SHOP, ShopPanel=kit.ref(SHOP_PANEL), ShopCurrentCamera=kit.ref("ShopStage/ShopCurrentCamera"),
+        player=kit.ref("Player"), players=[kit.ref(p) for p in shop_models],
+        Buttons=[kit.ref(f"{SHOP_PANEL}/CharacterList/CharacterButton{i}") for i in range(CHARACTERS)],
+        TrailsButtons=[kit.ref(f"{SHOP_PANEL}/TrailList/TrailButton{i}") for i in range(TRAILS)],
+        Breclets=[kit.tpl(f"bracelets/bracelet_{i}.json") for i in range(TRAILS)],
+        AndroidPackage="com.rooftoprace.game",
+        outfitbutton=kit.ref(SHOP_PANEL + "/outfitbutton"), trailbutton=kit.ref(SHOP_PANEL + "/trailbutton"),
+        selectcolor=[1, 0.75, 0.1, 1], unselectcolor=[0.25, 0.25, 0.3, 1],
+        selecticoncolor=[1, 1, 1, 1], unselecticoncolor=[0.6, 0.6, 0.65, 1])])
+    return [lcsm, shop]
+
+
+def _child(o, name):
+    return next(c for c in o["children"] if c["name"] == name)
+
+
+def add_to(scene):
+    """Adds the reward screen, the rate prompt's buttons and the shop to the race scene, and
+    binds the win panel's loot buttons."""
+    kit = _kit()
+    write_sprites()
+    objects = scene["objects"]
+    canvas = next(o for o in objects if o["name"] == "Canvas")
+    game_panel = _child(canvas, "GamePanel")
+    game_panel["children"].append(
+        kit.button("ShopPanelOnButton", "Canvas/GamePanel", "SHOP", [kit.bind(SHOP, SHOP, "ShopPanelOn")],
+                   pos=(380, -760), size=(240, 120), color=(0.6, 0.3, 0.9, 1)))
+    win_panel = _child(_child(canvas, "EndPanel"), "WinPanel")
+    _button_of(_child(win_panel, "WinLootButton"))["fields"]["onClick"] = [kit.bind(LCSM, LCSM, "GetMyLoot")]
+    _button_of(_child(win_panel, "WinInstantLootButton"))["fields"]["onClick"] = [
+        kit.bind(LCSM, LCSM, "GetInstanLoot")]
+    rate = _child(canvas, "RatePanel")
+    rate["components"].append(kit.comp("Visibility"))
+    rate.setdefault("children", []).extend(rate_buttons(kit))
+    canvas["children"].insert(canvas["children"].index(rate), reward_panel(kit))
+    canvas["children"].append(shop_panel(kit))
+    objects.extend(managers(kit))
+    objects.append(stage(kit, "RewardScreen", "RewardCamera", "RewardModels",
+                         model_row(kit, "Prize", range(1, CHARACTERS), REWARD_STAGE), REWARD_STAGE))
+    objects.append(stage(kit, "ShopStage", "ShopCurrentCamera", "players",
+                         model_row(kit, "Preview", range(CHARACTERS), SHOP_STAGE), SHOP_STAGE))
+    return scene
+
+
+def _button_of(o):
+    return next(c for c in o["components"] if c["kind"] == "Button")
