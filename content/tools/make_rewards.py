@@ -32,12 +32,12 @@ def sprite(name):
 
 
 def write_sprites():
-    make_sprites.write(sprite("coin"), make_sprites.coin())
-    make_sprites.write(sprite("key"), make_sprites.key())
+    make_sprites.save(make_sprites.coin(), sprite("coin"))
+    make_sprites.save(make_sprites.key(), sprite("key"))
     for i, colour in enumerate(CHARACTER_COLOURS[:CHARACTERS]):
-        make_sprites.write(sprite(f"character_{i}"), make_sprites.character(colour))
+        make_sprites.save(make_sprites.character(colour), sprite(f"character_{i}"))
     for i, (a, b) in enumerate(TRAIL_COLOURS[:TRAILS]):
-        make_sprites.write(sprite(f"trail_{i}"), make_sprites.trail(a, b))
+        make_sprites.save(make_sprites.trail(a, b), sprite(f"trail_{i}"))
 
 
 def _kit():

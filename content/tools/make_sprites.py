@@ -1,86 +1,54 @@
-"""Small PNG pictures drawn from code: the reward screen's and the shop's icons (keys, coins,
-characters, trails) and the trail pictures. Only the standard library: each picture is a
-function of the pixel position that gives an RGBA colour."""
-import math
+"""The reward screen's and the shop's pictures: keys, coins, characters and trails, painted with
+png_canvas."""
 import os
-import struct
-import zlib
 
 import json_style
+from png_canvas import Picture, circle, ring, segment, union, polygon
 
 
-def png(width, height, pixel):
-    """PNG bytes of a width x height RGBA picture; pixel(x, y) gives (r, g, b, a) in 0..255."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(width):
-            rows.extend(bytes(max(0, min(255, int(round(v)))) for v in pixel(x, y)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-            + chunk(b"IEND", b""))
+def _rgba(rgb, a=1.0):
+    return tuple(v / 255 for v in rgb) + (a,)
 
 
-def write(relative_path, data):
-    path = os.path.join(json_style.ASSETS, relative_path)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(data)
-
-
-def _mix(a, b, t):
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(4))
-
-
-def _inside(d, edge=1.0):
-    """Coverage of a point at signed distance d (negative inside) with a soft edge."""
-    return max(0.0, min(1.0, 0.5 - d / edge))
+def save(picture, relative_path):
+    picture.save(os.path.join(json_style.ASSETS, relative_path))
 
 
 def coin(size=64):
+    p = Picture(size, size)
     c = size / 2
-
-    def px(x, y):
-        d = math.hypot(x + 0.5 - c, y + 0.5 - c)
-        outer = _inside(d - c * 0.9)
-        inner = _inside(d - c * 0.65)
-        colour = _mix((205, 140, 20, 255), (255, 215, 60, 255), inner)
-        return colour[:3] + (255 * outer,)
-    return png(size, size, px)
+    p.paint(circle(c, c, c * 0.9), _rgba((205, 140, 20)))
+    p.paint(circle(c, c, c * 0.65), _rgba((255, 215, 60)))
+    return p
 
 
 def key(size=64):
-    def px(x, y):
-        u, v = (x + 0.5) / size, (y + 0.5) / size
-        ring = abs(math.hypot(u - 0.3, v - 0.35) - 0.15) - 0.06
-        shaft = max(abs(v - 0.35) - 0.05, abs(u - 0.65) - 0.22)
-        tooth = max(abs(v - 0.45) - 0.06, abs(u - 0.8) - 0.04)
-        d = min(ring, shaft, tooth) * size
-        return (255, 200, 40, 255 * _inside(d))
-    return png(size, size, px)
+    p = Picture(size, size)
+    s = size
+    shape = union(ring(0.3 * s, 0.35 * s, 0.15 * s, 0.12 * s),
+                  segment(0.43 * s, 0.35 * s, 0.87 * s, 0.35 * s, 0.1 * s),
+                  segment(0.8 * s, 0.35 * s, 0.8 * s, 0.52 * s, 0.08 * s))
+    p.paint(shape, _rgba((255, 200, 40)))
+    return p
 
 
 def character(colour, size=64):
     """A runner's head and shoulders in the character's colour."""
-    def px(x, y):
-        u, v = (x + 0.5) / size, (y + 0.5) / size
-        head = math.hypot(u - 0.5, v - 0.3) - 0.17
-        body = math.hypot((u - 0.5) * 0.8, v - 0.95) - 0.36
-        d = min(head, body) * size
-        return colour + (255 * _inside(d),)
-    return png(size, size, px)
+    p = Picture(size, size)
+    s = size
+    p.paint(union(circle(0.5 * s, 0.3 * s, 0.17 * s),
+                  polygon([(0.15 * s, s), (0.3 * s, 0.55 * s), (0.7 * s, 0.55 * s), (0.85 * s, s)], 0.05 * s)),
+            _rgba(colour))
+    return p
 
 
 def trail(colour_a, colour_b, width=128, height=64):
-    """A streak from one colour to the other, fading out to the left."""
-    def px(x, y):
-        u, v = (x + 0.5) / width, (y + 0.5) / height
-        band = abs(v - 0.5) - 0.12 - 0.18 * u
-        colour = _mix(colour_a + (255,), colour_b + (255,), u)
-        return colour[:3] + (255 * _inside(band * height, 3.0) * min(1.0, u * 1.5),)
-    return png(width, height, px)
+    """A streak from one colour to the other, widening to the right."""
+    p = Picture(width, height)
+
+    def gradient(x, _y):
+        t = x / width
+        return tuple((a + (b - a) * t) / 255 for a, b in zip(colour_a, colour_b)) + (min(1.0, 0.2 + t),)
+    p.paint(polygon([(0, height * 0.45), (width, height * 0.15), (width, height * 0.85), (0, height * 0.55)],
+                    2.0), gradient)
+    return p
