@@ -90,6 +90,21 @@ TEST_F(Ui, TextKeepsAccentedCapitalsByteForByteThroughFileAndInspection) {
   EXPECT_EQ(Text::staticType().field("text")->write(*a).dump(), "\"OIS\xC3\x8DN\"");
 }
 
+TEST_F(Ui, TextAlignmentIsReadByNameAndAWrongNameIsReported) {
+  SceneLoader::loadSceneText(engine(), R"({"objects": [
+      {"name": "Coins", "components": [{"kind": "Text", "fields": {"alignment": "right"}}]},
+      {"name": "Stage", "components": [{"kind": "Text"}]}]})",
+                             "scenes/labels.json");
+  EXPECT_EQ(engine().find("Coins")->getComponent<Text>()->alignment,
+            platform::TextAlignment::Right);
+  EXPECT_EQ(engine().find("Stage")->getComponent<Text>()->alignment,
+            platform::TextAlignment::Center);
+  std::string error = loadError(R"({"objects": [{"name": "Bad",
+      "components": [{"kind": "Text", "fields": {"alignment": "middle"}}]}]})");
+  EXPECT_NE(error.find("\"middle\""), std::string::npos) << error;
+  EXPECT_NE(error.find("alignment"), std::string::npos) << error;
+}
+
 TEST_F(Ui, ImageFillIsClampedToZeroToOneInCodeFromFilesAndFromTheConsole) {
   struct Case {
     float given, kept;
