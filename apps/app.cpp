@@ -11,6 +11,7 @@
 #include "apps/folders.h"
 #include "apps/game_session.h"
 #include "apps/headless_play.h"
+#include "apps/headless_scene.h"
 #include "apps/options.h"
 #include "apps/simulate.h"
 #include "apps/start_error.h"
@@ -64,8 +65,10 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
   try {
     const uint64_t seed = options.seed ? *options.seed : freshSeed();
     GameSession session(dataFolder(options, env_), assetsFolder(env_), seed, options.ads, err);
-    session.openFirstScene();
+    session.openFirstScene(options.scene.value_or("Main"));
     if (script) return Console(session.engine(), &session.ads()).run(*script, out, err);
+    if (options.scene && *options.scene != "Main")
+      return HeadlessScene(session.engine(), *options.scene).run(out, err);
     return HeadlessPlay(session.engine(), seed).run(out, err);
   } catch (const StartError& e) {
     err << "rooftop: " << e.what() << '\n';

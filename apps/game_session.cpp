@@ -7,6 +7,7 @@
 #include "apps/scene_list.h"
 #include "apps/start_error.h"
 #include "platform/core/field_codec.h"
+#include "race/loading.h"
 
 namespace app {
 
@@ -47,12 +48,14 @@ void GameSession::makeEngine(const std::string& assetsFolder, platform::Analytic
   engine_->random().setSeed(seed_);
 }
 
-void GameSession::openFirstScene() {
+void GameSession::openFirstScene(const std::string& sceneAfterLoading) {
   try {
     engine_->loadSceneNow(0);
   } catch (const std::exception& e) {
     throw StartError(std::string("cannot open the first scene: ") + e.what());
   }
+  for (game::Loading* loading : engine_->findObjectsOfType<game::Loading>())
+    loading->nextScene = sceneAfterLoading;
 }
 
 }  // namespace app

@@ -32,8 +32,9 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // Loads build index 0. Throws StartError naming the file when it cannot be loaded.
-  void openFirstScene();
+  // Loads build index 0, whose loading screen then opens `sceneAfterLoading` by name. Throws
+  // StartError naming the file when it cannot be loaded.
+  void openFirstScene(const std::string& sceneAfterLoading = "Main");
 
   platform::Engine& engine() { return *engine_; }
   platform::LocalAdService& ads() { return ads_; }

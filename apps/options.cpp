@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "apps/console_tokenizer.h"
+#include "apps/scene_list.h"
 
 namespace app {
 
@@ -29,6 +30,17 @@ std::string seedReason(const std::string& v) {
              : "expected a whole number from 0 to 18446744073709551615, got \"" + v + "\"";
 }
 
+// A scene of the list that can follow the loading screen.
+std::string sceneReason(const std::string& v) {
+  const std::vector<platform::SceneEntry> scenes = sceneList();
+  std::string names;
+  for (size_t i = 1; i < scenes.size(); ++i) {
+    if (scenes[i].name == v) return std::string();
+    names += (i > 1 ? ", " : "") + scenes[i].name;
+  }
+  return "expected one of " + names + ", got \"" + v + "\"";
+}
+
 }  // namespace
 
 std::optional<std::pair<int, int>> parseStageRange(const std::string& text) {
@@ -43,7 +55,7 @@ std::optional<std::pair<int, int>> parseStageRange(const std::string& text) {
 std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::ostream& out,
                                         std::ostream& err) {
   Options options;
-  std::string dataDir, seedText, adsText, script;
+  std::string dataDir, seedText, adsText, script, sceneText;
   CLI::App cli{"Rooftop Race: runners race over the rooftops to the finish line.", "rooftop"};
   cli.add_flag("--headless", options.headless,
                "Play without a window: race the saved stage, print the standings and a summary")
@@ -73,6 +85,10 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         std::ifstream file(v);
         return file ? std::string() : "the file \"" + v + "\" cannot be read";
       }));
+  cli.add_option("--scene", sceneText,
+                 "Open the scene NAME after the loading screen (default Main)")
+      ->type_name("NAME")
+      ->check(check(sceneReason));
   cli.set_version_flag("--version", "rooftop " ROOFTOP_VERSION);
 
   std::string stagesText, racesText, simulateSeedText;
@@ -117,7 +133,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   // The options of the game itself mean nothing to the commands.
   for (CLI::App* command : {simulate, checkContent}) {
     if (!command->parsed()) continue;
-    std::vector<const char*> refused = {"--data-dir", "--script", "--ads"};
+    std::vector<const char*> refused = {"--data-dir", "--script", "--ads", "--scene"};
     if (command == checkContent) refused.push_back("--seed");
     for (const char* option : refused) {
       if (!cli.count(option)) continue;
@@ -144,6 +160,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   if (cli.count("--data-dir")) options.dataDir = dataDir;
   if (cli.count("--seed")) options.seed = parseUnsigned(seedText);
   if (cli.count("--script")) options.script = script;
+  if (cli.count("--scene")) options.scene = sceneText;
   if (adsText == "close") options.ads = platform::AdPolicy::Close;
   return options;
 }

@@ -33,6 +33,7 @@ struct Options {
   std::optional<uint64_t> seed;                           // --seed N
   platform::AdPolicy ads = platform::AdPolicy::Complete;  // --ads complete|close
   std::optional<std::string> script;                      // --script FILE ("-": standard input)
+  std::optional<std::string> scene;  // --scene NAME: opened after the loading screen
 };
 
 // The stage range of --stages: "A-B" or a single stage "A", 1 <= A <= B <= 100; nothing when

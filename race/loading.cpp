@@ -7,7 +7,9 @@ namespace game {
 
 ROOFTOP_DEFINE_COMPONENT(Loading)
 
-void Loading::describe(platform::Describe<Loading>&) {}
+void Loading::describe(platform::Describe<Loading>& d) {
+  d.field("nextScene", &Loading::nextScene);
+}
 
 void Loading::start() {
   startSequence(LoadScene(2));
@@ -15,7 +17,7 @@ void Loading::start() {
 
 platform::Task Loading::LoadScene(float time) {
   co_await platform::WaitSeconds{time};
-  engine().loadScene("Main");
+  engine().loadScene(nextScene);
 }
 
 }  // namespace game

@@ -398,6 +398,8 @@ def main():
     json_style.write("runners/rival.json", rival_template())
     json_style.write("scenes/main.json", make_rewards.add_to(race_scene(files)))
     json_style.write("scenes/loading.json", loading_scene())
+    import make_demo  # imports this script's helpers, so only once they exist
+    make_demo.main()
 
 
 if __name__ == "__main__":

@@ -35,15 +35,17 @@ TEST_P(WrongOption, GetsOneLineNamingItAndStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, WrongOption,
-    ::testing::Values(BadOption{{"--fly"}, "--fly"}, BadOption{{"extra"}, "extra"},
-                      BadOption{{"--seed", "abc"}, "abc"}, BadOption{{"--seed", "-1"}, "-1"},
-                      BadOption{{"--seed", "1.5"}, "1.5"},
-                      BadOption{{"--seed", "18446744073709551616"}, "18446744073709551616"},
-                      BadOption{{"--seed", "1", "--seed", "2"}, "--seed"},
-                      BadOption{{"--ads", "maybe"}, "maybe"}, BadOption{{"--ads"}, "--ads"},
-                      BadOption{{"--headless=3"}, "headless"},
-                      BadOption{{"--script", "/no/such/script"}, "/no/such/script"},
-                      BadOption{{"--script"}, "--script"}));
+    ::testing::Values(
+        BadOption{{"--fly"}, "--fly"}, BadOption{{"extra"}, "extra"},
+        BadOption{{"--seed", "abc"}, "abc"}, BadOption{{"--seed", "-1"}, "-1"},
+        BadOption{{"--seed", "1.5"}, "1.5"},
+        BadOption{{"--seed", "18446744073709551616"}, "18446744073709551616"},
+        BadOption{{"--seed", "1", "--seed", "2"}, "--seed"}, BadOption{{"--ads", "maybe"}, "maybe"},
+        BadOption{{"--ads"}, "--ads"}, BadOption{{"--headless=3"}, "headless"},
+        BadOption{{"--script", "/no/such/script"}, "/no/such/script"},
+        BadOption{{"--script"}, "--script"}, BadOption{{"--scene", "Nope"}, "\"Nope\""},
+        BadOption{{"--scene", "demo"}, "\"demo\""},
+        BadOption{{"--scene", "Loading"}, "\"Loading\""}, BadOption{{"--scene"}, "--scene"}));
 
 TEST(AppStart, VersionAndHelpPrintAndExitZero) {
   ProgramRun version = runInProcess({"--version"});
