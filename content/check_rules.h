@@ -55,6 +55,10 @@ void checkPieces(platform::SceneObject& root, const std::string& file, Report& r
 void checkRaceScene(platform::Engine& engine, const std::string& file, Report& report,
                     RaceNeeds& needs);
 
+// The reward screen and the shop of the race scene: boxes, keys, pictures, preview rigs, tabs
+// and the buttons that reach them.
+void checkRewards(platform::Engine& engine, const std::string& file, Report& report);
+
 // A course segment template made at the world origin in an otherwise empty scene.
 void checkSegment(platform::Engine& engine, platform::SceneObject& segment, const std::string& file,
                   const RaceNeeds& needs, Report& report);

@@ -93,6 +93,7 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
     }
     raceFile = scene;
     checkRaceScene(engine, scene, report, needs);
+    checkRewards(engine, scene, report);
   }
   if (raceFile.empty())
     report.add("scenes", "", "no scene holds a GameManager: there is no race scene");

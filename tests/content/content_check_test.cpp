@@ -53,6 +53,7 @@ class AssetsCopy {
     write(file, j);
   }
   std::vector<std::string> check() const { return content::checkContent(dir_.string()); }
+  const fs::path& path() const { return dir_; }
 
  private:
   fs::path dir_;
@@ -173,6 +174,25 @@ const std::vector<Fault>& faults() {
        },
        "scenes/main.json: FinishLine: the finish line must be a trigger BoxCollider on physics "
        "layer 14"},
+      {"RewardBoxWithoutLid",
+       [](const AssetsCopy& t) {
+         t.edit("scenes/main.json",
+                [](Json& j) { removeChild(*named(*named(j, "Box4"), "Body"), "Lid"); });
+       },
+       "scenes/main.json: Canvas/subShopPanel/Boxes/Box4/Body: the box body needs a child named "
+       "\"Lid\""},
+      {"MissingTrailPicture",
+       [](const AssetsCopy& t) { fs::remove(t.path() / "sprites/rewards/trail_3.png"); },
+       "scenes/main.json: LevelCompleteShopManager: LevelCompleteShopManager.trais[3] names no "
+       "picture file"},
+      {"UnboundLootButton",
+       [](const AssetsCopy& t) {
+         t.edit("scenes/main.json", [](Json& j) {
+           (*named(j, "WinLootButton"))["components"][2]["fields"]["onClick"] = Json::array();
+         });
+       },
+       "scenes/main.json: Canvas/EndPanel/WinPanel/WinLootButton: a Button bound to "
+       "LevelCompleteShopManager.GetMyLoot"},
   };
   return list;
 }
