@@ -37,6 +37,7 @@ void listFiles(const std::string& assetsDir, std::vector<std::string>& scenes,
     if (ec) break;
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
     std::string rel = fs::relative(it->path(), assetsDir).generic_string();
+    if (rel.rfind("animation/", 0) == 0) continue;  // controllers and clips: not templates
     (rel.rfind("scenes/", 0) == 0 ? scenes : templates).push_back(rel);
   }
   std::sort(scenes.begin(), scenes.end());

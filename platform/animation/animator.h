@@ -1,6 +1,11 @@
 #pragma once
-// Animation controller: named parameters (bool, float, int, trigger) and states. Names become
+// Animation controller component: named parameters (bool, float, int, trigger) and, with a
+// controller file, layers of states whose clips pose the object and its children. Names become
 // identifiers once (`Animator::stringToHash`), so per-step use costs no string work.
+//
+// The engine advances every enabled animator once a frame, after the timers and before the
+// late-frame hooks (the list in platform/core/engine.h): on game time, or on unscaled time when
+// `unscaledTime` is set, so that time scale 0 freezes only the former.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,13 +13,26 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/type_info.h"
 
 namespace platform {
+
+class AnimatorController;
+class AnimationClip;
+struct ControllerLayer;
+struct ControllerTransition;
 
 class Animator : public Component {
   ROOFTOP_COMPONENT(Animator)
  public:
-  std::string initialState = "Idle";  // the state after creation and after rebind()
+  // Without a controller: the state after creation and after rebind(). With one, each layer
+  // starts in the controller's own initial state.
+  std::string initialState = "Idle";
+  // Controller file relative to the assets folder ("animation/controllers/chest.json"); empty:
+  // parameters and states are only kept, nothing moves.
+  std::string controller;
+  bool unscaledTime = false;  // advance while game time is stopped
 
   // 32-bit FNV-1a of the name's bytes: the same identifier on every run and every machine.
   static int stringToHash(std::string_view name);
@@ -28,7 +46,8 @@ class Animator : public Component {
   bool getBool(int id) const;    // false when never set
   float getFloat(int id) const;  // 0 when never set
   int getInteger(int id) const;
-  // Fired and not yet consumed by a state change (headless: until rebind()).
+  // Fired and not yet consumed: a trigger stays set until a transition whose conditions name it
+  // is taken, or until rebind().
   bool triggerSet(int id) const;
   int triggerCount(int id) const;  // times fired since creation or rebind(), for tests
 
@@ -43,19 +62,40 @@ class Animator : public Component {
   bool triggerSet(std::string_view name) const { return triggerSet(stringToHash(name)); }
   int triggerCount(std::string_view name) const { return triggerCount(stringToHash(name)); }
 
+  // Starts a state from its beginning at once (no cross-fade), on the first layer that has it.
   void play(std::string_view state);
-  // Hash 0 restarts the current state from its beginning.
+  // Hash 0 restarts the current state of every layer from its beginning.
   void play(int stateHash);
-  int currentStateHash() const { return stateChosen_ ? currentState_ : stringToHash(initialState); }
+  // Layer 0's current state (the one being faded to during a cross-fade).
+  int currentStateHash() const;
+  std::string currentStateName() const;  // "" when the controller has no such state
   // Times a state was (re)started by play(), for tests; rebind() does not reset it.
   int playCount() const { return playCount_; }
-  // Back to the initial state with every parameter cleared.
+  // Back to the initial state with every parameter cleared (to the controller's defaults); the
+  // posed objects return to where they were bound and the targets are looked up again.
   void rebind();
   int rebindCount() const { return rebindCount_; }
 
-  // The current state and every parameter set so far, for the console and the inspector:
-  // {"state": hash, "parameters": [{"name": ..., "id": ..., "value": ..., "fired": ...}]}.
+  // The engine's animation phase: moves the states on by `seconds`, takes at most one
+  // transition per layer, then writes the pose. Does no heap work once bound.
+  void advance(float seconds);
+  // The controller in use; null without one or when its file could not be read.
+  const AnimatorController* boundController() const { return ctrl_; }
+  // Layer 0's state time in lengths of its clip (1 = one full play).
+  float normalizedTime(int layer = 0) const;
+  // Weight of the state being faded to on `layer`: 1 outside a cross-fade.
+  float fadeWeight(int layer = 0) const;
+
+  // What the controller's clips would not find below this object: one line per missing target
+  // or component ("clip FILE: curve PATH PROPERTY: ..."). Reads the controller; changes nothing.
+  std::vector<std::string> bindingProblems();
+
+  // The current state and every parameter, for the console and the inspector:
+  // {"state": hash, "stateName": ..., "controller": ..., "layers": [...],
+  //  "parameters": [{"name": ..., "id": ..., "value": ..., "fired": ..., "pending": ...}]}.
   nlohmann::json describeState() const;
+
+  void awake() override;
 
  private:
   struct Parameter {
@@ -65,15 +105,56 @@ class Animator : public Component {
     bool pending;      // a trigger not yet consumed
     std::string name;  // empty when only ever set by identifier
   };
+  struct LayerRun {
+    int state = 0;
+    float time = 0;  // seconds of clip time
+    int from = -1;   // state faded from; -1 outside a cross-fade
+    float fromTime = 0;
+    float fadeTime = 0;
+    float fadeDuration = 0;
+  };
+  enum class ChannelKind { Position, Rotation, Scale, Active, Field };
+  struct Channel {
+    ChannelKind kind;
+    Ref<SceneObject> object;
+    Ref<Component> component;  // Field only
+    void* address = nullptr;   // Field only
+    FieldValue value = FieldValue::None;
+    int width = 1;
+    float rest[4] = {0, 0, 0, 0};
+  };
+
   Parameter* find(int id);
   const Parameter* find(int id) const;
   Parameter& slot(int id);
   Parameter& slot(std::string_view name);
+  void bind();
+  void resolveChannels();
+  void start(LayerRun& run, int state, float fade);
+  bool conditionsHold(const ControllerTransition& t) const;
+  void stepLayer(size_t index, float seconds);
+  void evaluate(const ControllerLayer& layer, int state, float time, float* out) const;
+  void writePose();
+  void restoreRest();
+  float stateLength(const ControllerLayer& layer, int state) const;
+
   std::vector<Parameter> parameters_;
   int currentState_ = 0;
   bool stateChosen_ = false;  // false: the initial state
   int playCount_ = 0;
   int rebindCount_ = 0;
+
+  // Bound controller and what it drives.
+  const AnimatorController* ctrl_ = nullptr;
+  std::string boundController_;
+  bool bound_ = false;
+  std::vector<int> paramSlots_;  // controller parameter -> index into parameters_
+  std::vector<LayerRun> layers_;
+  std::vector<Channel> channels_;
+  std::vector<int> clipOffsets_;    // per controller clip: first entry in curveChannels_
+  std::vector<int> curveChannels_;  // per clip curve: channel index, -1 when not found
+  std::vector<std::vector<int>> layerChannels_;  // channels any state of the layer moves
+  std::vector<float> pose_, from_, to_;          // 4 floats per channel
 };
 
 }  // namespace platform

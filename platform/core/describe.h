@@ -28,17 +28,25 @@ class Describe {
                                      [member](const Component& c) {
                                        return FieldCodec<M>::write(static_cast<const T&>(c).*
                                                                    member);
-                                     }});
+                                     },
+                                     fieldValue<M>(),
+                                     {}});
+    if (info_.fields.back().value != FieldValue::None)
+      info_.fields.back().address = [member](Component& c) -> void* {
+        return &(static_cast<T&>(c).*member);
+      };
   }
   // A static of the class (race-wide state), shown and set like a field.
   template <class M>
   void field(const char* name, M* staticMember) {
-    info_.fields.push_back(FieldInfo{
-        name,
-        [staticMember](Component&, const Json& j, LoadContext& ctx) {
-          FieldCodec<M>::read(*staticMember, j, ctx);
-        },
-        [staticMember](const Component&) { return FieldCodec<M>::write(*staticMember); }});
+    info_.fields.push_back(
+        FieldInfo{name,
+                  [staticMember](Component&, const Json& j, LoadContext& ctx) {
+                    FieldCodec<M>::read(*staticMember, j, ctx);
+                  },
+                  [staticMember](const Component&) { return FieldCodec<M>::write(*staticMember); },
+                  FieldValue::None,
+                  {}});
   }
 
   template <class C>
@@ -73,6 +81,16 @@ class Describe {
   }
 
  private:
+  template <class M>
+  static constexpr FieldValue fieldValue() {
+    if constexpr (std::is_same_v<M, float>) return FieldValue::Float;
+    if constexpr (std::is_same_v<M, bool>) return FieldValue::Bool;
+    if constexpr (std::is_same_v<M, int>) return FieldValue::Int;
+    if constexpr (std::is_same_v<M, Vec3>) return FieldValue::Floats3;
+    if constexpr (std::is_same_v<M, Vec4> || std::is_same_v<M, Color>) return FieldValue::Floats4;
+    return FieldValue::None;
+  }
+
   TypeInfo& info_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/animation/animation_library.h"
+#include "platform/animation/animator.h"
 #include "platform/core/backend.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_info.h"
@@ -24,7 +26,8 @@ Engine::Engine(Backend& backend, EngineServices services, std::string assetsDir)
       services_(services),
       assetsDir_(std::move(assetsDir)),
       physics_(std::make_unique<PhysicsWorld>(*this)),
-      templates_(std::make_unique<TemplateCache>(assetsDir_)) {}
+      templates_(std::make_unique<TemplateCache>(assetsDir_)),
+      animations_(std::make_unique<AnimationLibrary>(assetsDir_)) {}
 
 Engine::~Engine() {
   clearScene();
@@ -47,6 +50,7 @@ void Engine::frame() {
   forEachHook(&Component::update);
   scheduler_.runDue(time_.gameTime_);
   if (services_.ads) services_.ads->deliverDue();
+  animate();
   forEachHook(&Component::lateUpdate);
   backend_.draw(*this);
   processRemovals();
@@ -90,6 +94,19 @@ void Engine::physicsSteps() {
     time_.inPhysicsStep_ = false;
   }
   if (time_.physicsAccumulator_ < 0) time_.physicsAccumulator_ = 0;
+}
+
+void Engine::animate() {
+  KindList* found = kindList(Animator::staticType());
+  if (!found) return;
+  // By position: a pose may show objects whose awake adds components (and kinds).
+  const size_t kind = static_cast<size_t>(found - kinds_.data());
+  for (size_t i = 0; i < kinds_[kind].components.size(); ++i) {
+    Component* c = kinds_[kind].components[i];
+    if (c->removalPending_ || !c->effectiveEnabled_) continue;
+    auto* a = static_cast<Animator*>(c);
+    a->advance(a->unscaledTime ? time_.unscaledFrameDelta_ : time_.frameDelta_);
+  }
 }
 
 void Engine::forEachHook(void (Component::*hook)()) {

@@ -8,10 +8,12 @@
 //      contact-ended and trigger-entered reports
 //   3. update hooks
 //   4. due delayed and repeating calls, resumed sequences, ad callbacks
-//   5. lateUpdate hooks
-//   6. drawing, with screen effects
-//   7. end-of-frame removals
-//   8. a scene load requested during the frame
+//   5. animation: every enabled Animator moves its states on (game time, or unscaled time where
+//      it is set so), takes its transitions and writes its pose, in creation order
+//   6. lateUpdate hooks
+//   7. drawing, with screen effects
+//   8. end-of-frame removals
+//   9. a scene load requested during the frame
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 
 namespace platform {
 
+class AnimationLibrary;
 class Backend;
 class PhysicsWorld;
 class Preferences;
@@ -93,6 +96,7 @@ class Engine {
   // appended as the last child; awake runs on its components before this returns.
   SceneObject& instantiate(const Template& templ, SceneObject* parent);
   TemplateCache& templates() { return *templates_; }
+  AnimationLibrary& animations() { return *animations_; }  // controllers and clips
   const std::string& assetsDir() const { return assetsDir_; }
 
   // --- Time, timers ---------------------------------------------------------------------------
@@ -143,6 +147,7 @@ class Engine {
  private:
   void startPending();
   void physicsSteps();
+  void animate();
   void forEachHook(void (Component::*hook)());
   void awakeComponent(Component& c);
   void collectComponents(SceneObject& root, std::vector<Component*>& out);
@@ -163,6 +168,7 @@ class Engine {
   Random random_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<TemplateCache> templates_;
+  std::unique_ptr<AnimationLibrary> animations_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; compacted at the end of the frame
   struct KindList {

@@ -32,10 +32,17 @@ struct MethodInfo {
   std::function<void(Component&, const MethodArg&)> call;
 };
 
+// How an animation clip may write a field directly, without going through JSON.
+enum class FieldValue { None, Float, Bool, Int, Floats3, Floats4 };
+
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, LoadContext&)> read;  // throws ContentError
   std::function<Json(const Component&)> write;
+  // Numeric fields of an instance (float, bool, int, Vec3, Vec4, Color): the kind of value and
+  // its address in the component; None and no address for every other field and for statics.
+  FieldValue value = FieldValue::None;
+  std::function<void*(Component&)> address;
 };
 
 class TypeInfo {

@@ -53,7 +53,7 @@ TEST_F(AnimatorTest, TriggersCountAndStayPendingUntilRebind) {
   EXPECT_FALSE(a.triggerSet("Jump"));
   a.setTrigger("Jump");
   a.setTrigger(Animator::stringToHash("Jump"));
-  a.play("Run");  // headless: a state change does not consume triggers
+  a.play("Run");  // playing a state is no transition: it uses no trigger up
   EXPECT_TRUE(a.triggerSet("Jump"));
   EXPECT_EQ(a.triggerCount("Jump"), 2);
   a.rebind();
