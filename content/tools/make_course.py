@@ -12,6 +12,7 @@ import course_kit as kit
 from course_kit import Segment, DROP
 import json_style
 import make_rewards
+import make_ui_sprites
 
 # --- Tuning (docs/tuning.md) ------------------------------------------------------------------
 
@@ -166,14 +167,19 @@ def ui(name, *, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), comps=(), childr
     return obj(name, active=active, comps=[rect, *comps], children=children)
 
 
-def text(t, size=48, color=(1, 1, 1, 1)):
-    return comp("Text", text=t, fontSize=size, color=list(color))
+def text(t, size=48, color=(1, 1, 1, 1), align=None):
+    fields = {"text": t, "fontSize": size, "color": list(color)}
+    if align:
+        fields["alignment"] = align
+    return comp("Text", **fields)
 
 
-def image(color=(1, 1, 1, 1), fill=None):
+def image(color=(1, 1, 1, 1), fill=None, sprite=None):
     fields = {"color": list(color)}
     if fill is not None:
         fields["fillAmount"] = fill
+    if sprite:
+        fields["sprite"] = sprite
     return comp("Image", **fields)
 
 
@@ -184,12 +190,21 @@ def bind(target, kind, method, arg=None):
     return b
 
 
-def button(name, parent_path, label, bindings, *, pos, size=(420, 140), color=(0.2, 0.6, 1, 1),
+# The interface's colours: one warm accent for actions, a calm blue for the way on, dark
+# translucent pills behind the labels on the sky, a gold caption colour.
+ACCENT = (1.0, 0.55, 0.1, 1)
+SECONDARY = (0.22, 0.52, 0.95, 1)
+PILL = (0.06, 0.08, 0.2, 0.55)
+CAPTION = (1.0, 0.86, 0.6, 1)
+UI_SPRITES = "sprites/ui/"
+
+
+def button(name, parent_path, label, bindings, *, pos, size=(600, 170), color=SECONDARY, label_size=68,
            active=None, extra=()):
     path = parent_path + "/" + name
     return ui(name, pos=pos, size=size, active=active,
               comps=[image(color), comp("Button", targetGraphic=cref(path), onClick=bindings), *extra],
-              children=[ui("Label", full=True, comps=[text(label, 52)])])
+              children=[ui("Label", full=True, comps=[text(label, label_size)])])
 
 
 GM = "GameManager"
@@ -200,58 +215,66 @@ LOSE_PANEL = END_PANEL + "/LosePanel"
 
 def key_icon(i):
     # child 2 is shown while the key is held; the Animator gets the bool "unlock"
-    return ui(f"Key{i}", pos=(-220 + 220 * (i - 1), 260), size=(160, 160),
+    return ui(f"Key{i}", pos=(-220 + 220 * (i - 1), 300), size=(170, 170),
               comps=[comp("Animator", initialState="Locked")],
-              children=[ui("Frame", full=True, comps=[image((0.15, 0.15, 0.2, 1))]),
-                        ui("Empty", full=True, comps=[image((0.3, 0.3, 0.35, 1))]),
-                        ui("Held", full=True, active=False, comps=[image((1, 0.8, 0.1, 1))])])
+              children=[ui("Frame", full=True, comps=[image(PILL)]),
+                        ui("Empty", full=True, comps=[image(sprite=UI_SPRITES + "key_missing.png")]),
+                        ui("Held", full=True, active=False, comps=[image(sprite=UI_SPRITES + "key.png")])])
 
 
 def canvas():
     return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)], children=[
         ui("GamePanel", full=True, children=[
-            ui("StageLabel", anchor=(0.5, 1), pos=(-60, -90), size=(240, 80), comps=[text("STAGE", 44)]),
-            ui("StageText", anchor=(0.5, 1), pos=(90, -90), size=(140, 80), comps=[text("01", 56)]),
-            ui("PlayerPositiontext", anchor=(0, 1), pos=(150, -200), size=(260, 110), comps=[text("1 ST", 72)]),
-            ui("CoinIcon", anchor=(1, 1), pos=(-250, -90), size=(70, 70), comps=[image((1, 0.85, 0.2, 1))]),
-            ui("coinstext", anchor=(1, 1), pos=(-130, -90), size=(160, 80), comps=[text("0", 52)]),
-            ui("ProgressBack", anchor=(0.5, 1), pos=(0, -180), size=(700, 36), comps=[image((0, 0, 0, 0.5))],
-               children=[ui("ProgressImage", full=True, comps=[image((0.2, 0.9, 0.3, 1), fill=0)])]),
+            # Top bar: the stage on the left, the coins on the right, each on a dark pill.
+            ui("StageBar", anchor=(0, 1), pos=(170, -130), size=(250, 170), comps=[image(PILL)]),
+            ui("StageLabel", anchor=(0, 1), pos=(170, -80), size=(240, 50), comps=[text("STAGE", 38, CAPTION)]),
+            ui("StageText", anchor=(0, 1), pos=(170, -150), size=(240, 100), comps=[text("01", 84)]),
+            ui("CoinBar", anchor=(1, 1), pos=(-170, -130), size=(270, 110), comps=[image(PILL)]),
+            ui("CoinIcon", anchor=(1, 1), pos=(-250, -130), size=(92, 92),
+               comps=[image(sprite=UI_SPRITES + "coin.png")]),
+            ui("coinstext", anchor=(1, 1), pos=(-135, -130), size=(150, 90), comps=[text("0", 64)]),
+            # The race's progress across the top, the place under it.
+            ui("ProgressBack", anchor=(0.5, 1), pos=(0, -300), size=(620, 46), comps=[image((0.04, 0.05, 0.14, 0.6))],
+               children=[ui("ProgressImage", full=True, comps=[image((0.35, 0.92, 0.35, 1), fill=0)])]),
+            ui("PlayerPositiontext", anchor=(0.5, 1), pos=(0, -400), size=(420, 130), comps=[text("1 ST", 104)]),
             # The play control starts the race, then hides itself.
             button("playeButton", "Canvas/GamePanel", "PLAY",
                    [bind(GM, "GameManager", "OffScripts", 1),
                     bind("Canvas/GamePanel/playeButton", "Visibility", "Hide")],
-                   pos=(0, -500), size=(520, 180), color=(0.1, 0.75, 0.3, 1), extra=[comp("Visibility")]),
+                   pos=(0, -560), size=(660, 220), color=ACCENT, label_size=104, extra=[comp("Visibility")]),
         ]),
-        ui("EndPanel", full=True, active=False, comps=[image((0, 0, 0, 0.6))], children=[
-            ui("CompletepanelStageText", anchor=(0.5, 1), pos=(0, -160), size=(700, 100),
-               comps=[text("STAGE 1/100", 64)]),
-            ui("FinatPositionText", pos=(-60, 560), size=(200, 180), comps=[text("1", 150)]),
-            ui("FinalThText", pos=(60, 590), size=(120, 100), comps=[text("ST", 72)]),
-            ui("FinalPlaceText", pos=(190, 590), size=(220, 100), comps=[text("PLACE", 60)]),
+        ui("EndPanel", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 0.72))], children=[
+            ui("CompletepanelStageText", anchor=(0.5, 1), pos=(0, -230), size=(900, 110),
+               comps=[text("STAGE 1/100", 72, CAPTION)]),
+            # The place in very large type; the number grows to the left, its suffix sits right of it
+            # (moved 40 further right by the game for a two-digit place).
+            ui("FinatPositionText", pos=(-120, 560), size=(300, 230), comps=[text("1", 200, align="right")]),
+            ui("FinalThText", pos=(100, 610), size=(140, 100), comps=[text("ST", 88, align="left")]),
+            ui("FinalPlaceText", pos=(130, 515), size=(200, 70), comps=[text("PLACE", 54, CAPTION, align="left")]),
             ui("WinPanel", full=True, active=False, children=[
                 key_icon(1), key_icon(2), key_icon(3),
-                ui("WinChestBox", pos=(0, -40), size=(320, 260),
-                   comps=[image((0.6, 0.4, 0.2, 1)), comp("Animator", initialState="Closed")],
-                   children=[ui("Open", full=True, active=False, comps=[image((1, 0.85, 0.3, 1))])]),
+                ui("WinChestBox", pos=(0, -20), size=(380, 380),
+                   comps=[image(sprite=UI_SPRITES + "chest.png"), comp("Animator", initialState="Closed")],
+                   children=[ui("Open", full=True, active=False,
+                                comps=[image(sprite=UI_SPRITES + "chest_open.png")])]),
                 # The loot buttons open the reward screen, which is not part of this scene yet.
-                button("WinInstantLootButton", WIN_PANEL, "OPEN NOW", [], pos=(0, -380), color=(0.9, 0.5, 0.1, 1)),
-                button("WinLootButton", WIN_PANEL, "OPEN CHEST", [], pos=(0, -380), color=(0.9, 0.5, 0.1, 1),
+                button("WinInstantLootButton", WIN_PANEL, "OPEN NOW", [], pos=(0, -380), color=ACCENT),
+                button("WinLootButton", WIN_PANEL, "OPEN CHEST", [], pos=(0, -380), color=ACCENT,
                        active=False),
                 button("WinContinueButton", WIN_PANEL, "CONTINUE", [bind(GM, "GameManager", "Restart")],
-                       pos=(0, -560)),
+                       pos=(0, -580)),
             ]),
             ui("LosePanel", full=True, active=False, children=[
-                ui("LoseTitle", pos=(0, 300), size=(700, 120), comps=[text("TRY AGAIN", 84)]),
-                button("RestartButton", LOSE_PANEL, "RETRY", [bind(GM, "GameManager", "Restart")], pos=(0, -300)),
-                button("SkipButton", LOSE_PANEL, "SKIP", [bind(GM, "GameManager", "Skip")], pos=(0, -480),
-                       color=(0.9, 0.5, 0.1, 1)),
+                ui("LoseTitle", pos=(0, 300), size=(900, 130), comps=[text("TRY AGAIN", 96)]),
+                button("RestartButton", LOSE_PANEL, "RETRY", [bind(GM, "GameManager", "Restart")], pos=(0, -300),
+                       color=ACCENT),
+                button("SkipButton", LOSE_PANEL, "SKIP", [bind(GM, "GameManager", "Skip")], pos=(0, -500)),
             ]),
         ]),
-        ui("CompleteGame", full=True, active=False, comps=[image((0, 0, 0, 0.7))], children=[
-            ui("CompleteGameText", size=(900, 300), comps=[text("ALL 100 STAGES DONE!", 72)])]),
-        ui("RatePanel", full=True, active=False, comps=[image((0, 0, 0, 0.7))], children=[
-            ui("RateText", pos=(0, 120), size=(900, 200), comps=[text("ENJOYING THE RACE?", 64)])]),
+        ui("CompleteGame", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 0.8))], children=[
+            ui("CompleteGameText", size=(980, 300), comps=[text("ALL 100 STAGES DONE!", 76, CAPTION)])]),
+        ui("RatePanel", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 0.8))], children=[
+            ui("RateText", pos=(0, 120), size=(980, 200), comps=[text("ENJOYING THE RACE?", 72)])]),
     ])
 
 
@@ -296,7 +319,7 @@ def rival_template():
             obj("Placeholder", comps=[comp("EnemyChange",
                                            Enemies=[tpl(f"rivals/rival_model_{i}.json") for i in range(4)])])]),
         obj("Shadow"),
-        obj("Labels", pos=[0, 2.6, 0], children=[obj("Rank", comps=[text("1 ST", 32)]),
+        obj("Labels", pos=[0, 2.6, 0], children=[obj("Rank", pos=[0, 0.45, 0], comps=[text("1 ST", 32)]),
                                                  obj("Name", comps=[text("RIVAL", 28)])]),
     ])
 
@@ -400,6 +423,7 @@ def main():
     json_style.write("scenes/loading.json", loading_scene())
     import make_demo  # imports this script's helpers, so only once they exist
     make_demo.main()
+    make_ui_sprites.main()
 
 
 if __name__ == "__main__":
