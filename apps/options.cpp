@@ -52,6 +52,17 @@ std::optional<std::pair<int, int>> parseStageRange(const std::string& text) {
   return std::pair<int, int>(static_cast<int>(*a), static_cast<int>(*b));
 }
 
+std::optional<std::pair<int, int>> parseShard(const std::string& text) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  std::optional<uint64_t> k = parseUnsigned(text.substr(0, slash)),
+                          n = parseUnsigned(text.substr(slash + 1));
+  constexpr uint64_t kMostShards =
+      uint64_t{SimulateOptions::kMostRaces} * SimulateOptions::kLastStage;
+  if (!k || !n || *k < 1 || *k > *n || *n > kMostShards) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(*k), static_cast<int>(*n));
+}
+
 std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::ostream& out,
                                         std::ostream& err) {
   Options options;
@@ -91,19 +102,17 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
       ->check(check(sceneReason));
   cli.set_version_flag("--version", "rooftop " ROOFTOP_VERSION);
 
-  std::string stagesText, racesText, simulateSeedText;
+  std::string stagesText, racesText, simulateSeedText, jobsText, shardText;
   CLI::App* simulate = cli.add_subcommand(
       "simulate", "Run headless races per stage from a throw-away save and print a table");
   simulate->add_option("--stages", stagesText, "The stages to race, A-B or one stage A (1 to 100)")
       ->type_name("A-B")
-      ->required()
       ->check(check([](const std::string& v) {
         return parseStageRange(v) ? std::string()
                                   : "expected A-B with 1 <= A <= B <= 100, got \"" + v + "\"";
       }));
   simulate->add_option("--races", racesText, "Races per stage")
       ->type_name("N")
-      ->required()
       ->check(check([](const std::string& v) {
         std::optional<uint64_t> n = parseUnsigned(v);
         return n && *n >= 1 && *n <= SimulateOptions::kMostRaces
@@ -114,6 +123,39 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   simulate->add_option("--seed", simulateSeedText, "Seed of the races, for tables that repeat")
       ->type_name("N")
       ->check(check(seedReason));
+  simulate
+      ->add_option("--jobs", jobsText,
+                   "Races side by side, each in a process of its own (default: one per core); "
+                   "the table is the same whatever the number")
+      ->type_name("N")
+      ->check(check([](const std::string& v) {
+        std::optional<uint64_t> n = parseUnsigned(v);
+        return n && *n >= 1 && *n <= SimulateOptions::kMostJobs
+                   ? std::string()
+                   : "expected a whole number from 1 to " +
+                         std::to_string(SimulateOptions::kMostJobs) + ", got \"" + v + "\"";
+      }));
+  simulate
+      ->add_option("--shard", shardText,
+                   "Race only the K-th of N equal parts and print its races as lines of JSON, "
+                   "for simulate merge")
+      ->type_name("K/N")
+      ->check(check([](const std::string& v) {
+        return parseShard(v) ? std::string() : "expected K/N with 1 <= K <= N, got \"" + v + "\"";
+      }));
+  simulate->add_option("--out", options.simulate.outFile, "Write one line of JSON per race to FILE")
+      ->type_name("FILE");
+  simulate
+      ->add_option("--chart", options.simulate.chartFile,
+                   "Draw win rate, race times and falls by stage into FILE (PNG)")
+      ->type_name("FILE");
+  CLI::App* merge = simulate->add_subcommand(
+      "merge", "Join the lines of simulate --shard runs (or --out files) into one table");
+  merge->add_option("files", options.simulate.mergeFiles, "The shards' lines")
+      ->type_name("FILE")
+      ->required()
+      ->check(CLI::ExistingFile);
+  merge->fallthrough();
   CLI::App* checkContent =
       cli.add_subcommand("check-content", "Check every scene and template under the assets folder");
   cli.require_subcommand(0, 1);
@@ -144,6 +186,32 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   }
   if (simulate->parsed()) {
     options.command = Options::Command::Simulate;
+    auto refuse = [&](const char* option, const char* with) {
+      err << "rooftop: " << option << " does not go with " << with << " (see rooftop --help)\n";
+      return 2;
+    };
+    if (merge->parsed()) {
+      for (const char* option : {"--stages", "--races", "--seed", "--jobs", "--shard"})
+        if (simulate->count(option)) return refuse(option, "simulate merge");
+      if (cli.count("--seed")) return refuse("--seed", "simulate merge");
+      options.simulate.merge = true;
+    } else {
+      for (const char* option : {"--stages", "--races"})
+        if (!simulate->count(option)) {
+          err << "rooftop: " << option << " is required (see rooftop --help)\n";
+          return 2;
+        }
+    }
+    if (simulate->count("--shard") && simulate->count("--chart"))
+      return refuse("--chart", "--shard (chart the merged run)");
+  }
+  if (simulate->parsed() && !merge->parsed()) {
+    if (!jobsText.empty()) options.simulate.jobs = static_cast<int>(*parseUnsigned(jobsText));
+    if (!shardText.empty()) {
+      auto [k, n] = *parseShard(shardText);
+      options.simulate.shardIndex = k;
+      options.simulate.shardCount = n;
+    }
     auto [first, last] = *parseStageRange(stagesText);
     options.simulate.firstStage = first;
     options.simulate.lastStage = last;

@@ -23,6 +23,7 @@ struct RaceResult {
   double limit = 0;                // the time limit the race ran under, in game seconds
   int falls = 0;                   // falls into fog of every runner
   std::vector<std::string> stuck;  // runners that got stuck
+  std::string winner;              // the first runner over the finish line; empty when none
 
   bool finished() const { return outcome == Outcome::Win || outcome == Outcome::Loss; }
   // "stage 1: WIN, place 1 ST, 34.56 s", or a line saying why there was no end.

@@ -108,6 +108,10 @@ RaceResult RaceRun::result() const {
   RaceResult r = result_;
   r.falls = watch_.falls();
   r.stuck = watch_.stuck();
+  if (r.outcome == RaceResult::Outcome::Win)
+    r.winner = watch_.playerPath();
+  else if (r.finished())
+    r.winner = watch_.firstFinisher();
   return r;
 }
 

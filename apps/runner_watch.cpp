@@ -48,9 +48,13 @@ bool RunnerWatch::respawned(platform::Engine& engine, game::RunnerBody& runner, 
 void RunnerWatch::observe(platform::Engine& engine) {
   const double now = engine.time().time();
   engine.findObjectsOfType(scratch_);
+  for (Watched& w : watched_) w.seen = false;
   for (game::RunnerBody* runner : scratch_) {
     if (!runner->enabled() || runner->removalPending()) continue;
     Watched& w = entryFor(*runner, now);
+    w.seen = true;
+    if (playerPath_.empty() && dynamic_cast<game::Player*>(runner))
+      playerPath_ = runner->object().path();
     const Vec3 p = runner->object().position();
     if (now > w.lastTime && respawned(engine, *runner, w, now)) {
       ++falls_;
@@ -66,6 +70,12 @@ void RunnerWatch::observe(platform::Engine& engine) {
     w.last = p;
     w.lastTime = now;
   }
+  if (firstFinisher_.empty())
+    for (const Watched& w : watched_)
+      if (!w.seen && w.object && w.object->activeInHierarchy()) {
+        firstFinisher_ = w.object->path();
+        break;
+      }
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 // Watches every runner of a race from outside the game, frame by frame: falls into fog and
-// runners that got stuck.
+// runners that got stuck, and who crossed the finish line first.
 //
 // A fall is seen as its respawn: between two frames the runner moved more than its velocity
 // accounts for (kTeleport units beyond it) and came down on one of its own respawn points (the
@@ -38,6 +38,11 @@ class RunnerWatch {
   int falls() const { return falls_; }
   // The path of every runner that got stuck, in the order it happened.
   const std::vector<std::string>& stuck() const { return stuck_; }
+  // The first runner seen to leave the race while its object stays: a rival that crossed the
+  // finish line loses its runner component. Empty while none has.
+  const std::string& firstFinisher() const { return firstFinisher_; }
+  // The path of the player's runner, once seen.
+  const std::string& playerPath() const { return playerPath_; }
 
  private:
   struct Watched {
@@ -48,6 +53,7 @@ class RunnerWatch {
     float anchorZ;  // z at the start of the current stretch
     double anchorTime;
     bool stuck = false;
+    bool seen = false;  // in this frame's look
   };
   Watched& entryFor(game::RunnerBody& runner, double now);
   bool respawned(platform::Engine& engine, game::RunnerBody& runner, const Watched& w,
@@ -57,6 +63,8 @@ class RunnerWatch {
   std::vector<game::RunnerBody*> scratch_;
   int falls_ = 0;
   std::vector<std::string> stuck_;
+  std::string firstFinisher_;
+  std::string playerPath_;
 };
 
 }  // namespace app

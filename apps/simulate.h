@@ -1,11 +1,14 @@
 #pragma once
 // `rooftop simulate`: many headless races per stage, each from a throw-away in-memory save, and
-// a table of how they went.
+// a table of how they went; split over the machine's cores, over shards on other machines
+// (`--shard K/N`, then `simulate merge`), with a line of JSON per race and a chart on request.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "apps/options.h"
+#include "apps/race_record.h"
 #include "apps/race_result.h"
 #include "apps/race_run.h"
 
@@ -17,11 +20,14 @@ class Simulate {
            double raceLimit = RaceRun::kTimeLimit)
       : assets_(std::move(assetsFolder)), options_(options), seed_(seed), raceLimit_(raceLimit) {}
 
-  // Runs the races one after another, each in an engine of its own (the race-wide statics of
-  // the race controller are process-wide, so races never run side by side). Prints on `out` a
-  // line with the range and the seed, the column heads, and a row per stage as soon as its
-  // races are done; a line per finished stage goes to `err` to show progress. Returns 0, or 1
-  // when a race could not be run (the message on `err`).
+  // Runs the races, side by side in `jobs` worker processes. Prints on `out` a line with the
+  // range and the seed, the column heads, and a row per stage in stage order as soon as that
+  // stage and those before it are done; the table is the same whatever the number of jobs. A
+  // shard prints its races' lines of JSON on `out` instead (or writes them to --out). Progress
+  // (stages done, races per second, time left) and the races worth a second look go to `err`.
+  // Merge reads shards' lines and prints the table of the whole run. Returns 0, or 1 when a
+  // race could not be run, a file could not be read or written, or the chart failed (the
+  // message on `err`).
   int run(std::ostream& out, std::ostream& err);
 
   // The seed of race `race` (from 0) of `stage`: a stage's races are the same whatever range
@@ -34,6 +40,11 @@ class Simulate {
                          double raceLimit = RaceRun::kTimeLimit);
 
  private:
+  int simulate(std::ostream& out, std::ostream& err);
+  int merge(std::ostream& out, std::ostream& err);
+  // The table's first line: "simulate: stages 1-20, 20 races each, seed 5".
+  static std::string headline(int firstStage, int lastStage, int races, uint64_t seed);
+
   std::string assets_;
   SimulateOptions options_;
   uint64_t seed_;

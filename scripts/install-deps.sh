@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libepoxy-dev libimgui-dev libopenal-dev fonts-dejavu-core libstb-dev
+  python3-matplotlib
 )
 missing=()
 for p in "${packages[@]}"; do

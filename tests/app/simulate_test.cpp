@@ -128,6 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "--seed"},
         BadSimulate{{"--data-dir", "/tmp/x", "simulate", "--stages", "1", "--races", "1"},
                     "--data-dir"},
-        BadSimulate{{"check-content", "--stages", "1"}, "--stages"}));
+        BadSimulate{{"check-content", "--stages", "1"}, "--stages"},
+        BadSimulate{{"simulate", "--stages", "1", "--races", "1", "--jobs", "0"}, "0"},
+        BadSimulate{{"simulate", "--stages", "1", "--races", "1", "--jobs", "many"}, "many"},
+        BadSimulate{{"simulate", "--stages", "1", "--races", "1", "--shard", "3/2"}, "3/2"},
+        BadSimulate{{"simulate", "--stages", "1", "--races", "1", "--shard", "0/2"}, "0/2"},
+        BadSimulate{{"simulate", "--stages", "1", "--races", "1", "--shard", "2"}, "K/N"},
+        BadSimulate{
+            {"simulate", "--stages", "1", "--races", "1", "--shard", "1/2", "--chart", "c.png"},
+            "--chart"},
+        BadSimulate{{"simulate", "merge"}, "files"},
+        BadSimulate{{"simulate", "merge", "/no/such/file.jsonl"}, "/no/such/file.jsonl"},
+        BadSimulate{{"simulate", "--stages", "1", "merge", "/dev/null"}, "--stages"}));
 
 }  // namespace
