@@ -16,6 +16,7 @@ Why the shapes are what they are (see docs/content.md):
   steps down onto it rather than meeting the edge of a box flush with the one it is on.
 - Props and fences come down to the roof on their far side as ramps: no edge to balance on.
 """
+import course_edges
 import json_style
 
 FEET = 0.05            # a runner's origin above the bottom of its box
@@ -53,6 +54,7 @@ class Segment:
         self.blocks = []       # (x, roof top, z) of the chased rivals' spots
         self.props = []        # (z0, z1) of things standing on roofs: no respawn point there
         self.bridge_fog = []   # (z0, z1, top, x0, x1) of narrow bridges
+        self.surfaces = []     # (name, z0, z1, top, x0, x1) of roofs and grilles
         self.highest = 0.0
         self.counts = {}
 
@@ -82,7 +84,9 @@ class Segment:
 
     def roof(self, z0, z1, top=0.0):
         """A building whose roof runs from z0 to z1, with respawn points about every 10."""
-        self._solid(self._name("Building_Roof"), z0, z1, top, FLOOR)
+        name = self._name("Building_Roof")
+        self._solid(name, z0, z1, top, FLOOR)
+        self.surfaces.append((name, z0, z1, top, -HALF_W, HALF_W))
         self.highest = max(self.highest, top)
         n = max(1, int((z1 - z0 - 4) // 10) + 1)
         for i in range(n):
@@ -99,7 +103,9 @@ class Segment:
     def grille(self, z0, z1, top=0.0, x0=-HALF_W, x1=HALF_W):
         """A grating: across the whole width it is a stretch of roof (followed by a gap or by a
         surface 0.02 lower); narrower, a bridge over a gap, with fog beside it."""
-        self._solid(self._name("grilling"), z0, z1, top, top - 1.2, x0, x1, catch="_Frame")
+        name = self._name("grilling")
+        self._solid(name, z0, z1, top, top - 1.2, x0, x1, catch="_Frame")
+        self.surfaces.append((name, z0, z1, top, x0, x1))
         if x1 - x0 < 2 * HALF_W - 0.01:
             self.bridge_fog.append((z0, z1, top, x0, x1))
         return self
@@ -118,10 +124,16 @@ class Segment:
         x = side * (face + thick / 2)
         wall_top = top + height
         name = self._name("Building_Wall")
-        self.pieces.append(box(name, [x, (wall_top + FLOOR) / 2, (z0 + z1) / 2],
-                               [thick, wall_top - FLOOR, z1 - z0]))
+        # The cap reaches CAP_DEPTH into the wall: a runner that meets it at full speed sinks into
+        # it for a step, and its forward ray, starting inside, must not find the wall within
+        # climbing reach behind it.
+        cap = course_edges.CAP_DEPTH
+        self.pieces.append(box(name, [x, (wall_top + FLOOR) / 2, (z0 + cap + z1) / 2],
+                               [thick, wall_top - FLOOR, z1 - z0 - cap]))
         self.pieces.append(box(name.replace("Building_Wall", "WallCap"),
-                               [x, (wall_top + FLOOR) / 2, z0 - 0.05], [thick + 0.1, wall_top - FLOOR, 0.1]))
+                               [x, (wall_top + FLOOR) / 2, z0 + (cap - 0.1) / 2],
+                               [thick + 0.1, wall_top - FLOOR, cap + 0.1]))
+        self.pieces.append(course_edges.wall_top_fog(box, x, z0 - 0.1, z1, wall_top, thick + 0.1))
         return self
 
     # --- What runners react to -----------------------------------------------------------
@@ -162,14 +174,17 @@ class Segment:
         top = self.highest + SIDE_WALL_H
         for side, group in ((1, left), (-1, right)):
             x = side * (HALF_W - SIDE_WALL_T / 2)
-            self.pieces.append(box("Building_SideWall_" + ("L" if side > 0 else "R"),
-                                   [x, (top + FLOOR) / 2, self.length / 2],
-                                   [SIDE_WALL_T, top - FLOOR, self.length]))
+            self.pieces.append(course_edges.leaning_side_wall(
+                box, "Building_SideWall_" + ("L" if side > 0 else "R"), side, side * INNER, FLOOR, top,
+                self.length, SIDE_WALL_T))
             group.append(box("VerticalFog", [x, top + 0.05, self.length / 2], [4, 0.1, self.length]))
+            group.append(course_edges.side_fog_lip(box, x - side * 2, side, top + 0.1, self.length))
         for z0, z1, bridge_top, x0, x1 in self.bridge_fog:
             w = INNER - x1
             for group, x in ((left, x1 + w / 2), (right, x0 - w / 2)):
-                group.append(box("VerticalFog", [x, bridge_top - 1.1, (z0 + z1) / 2], [w, 1.0, z1 - z0]))
+                group.append(box("VerticalFog", [x, bridge_top - 1.1, (z0 + z1) / 2], [w, 1.0, z1 - z0],
+                                 layer=course_edges.PASS_LAYER))
+        self.pieces += course_edges.lip_pieces(box, self.surfaces, self.length)
         points = [p for p in self.respawns if not any(z0 <= p[2] <= z1 for z0, z1 in self.props)]
         children = list(self.pieces) + [
             {"name": "Left", "children": left},

@@ -9,6 +9,7 @@ below are explained in docs/tuning.md, the course conventions in docs/content.md
 Run from the repository root:  python3 content/tools/make_course.py
 """
 import course_kit as kit
+import course_edges
 from course_kit import Segment, DROP
 import json_style
 import make_rewards
@@ -24,7 +25,7 @@ PLAYER_SPEED = 600.0       # run force factor of the player's runner
 RIVAL_SPEED = 650.0        # rivals' base; each adds 4 per stage when it starts
 # Runners pass through slide pieces (12), vault obstacles (13) and jump pads (11); runners pass
 # through each other by their own rule (8 with 8).
-IGNORED_LAYER_PAIRS = [[8, 11], [8, 12], [8, 13]]
+IGNORED_LAYER_PAIRS = [[8, 11], [8, 12], [8, 13], course_edges.RUNNER_PAIR]
 CHASED_RIVALS = 3
 
 STAND = kit.STAND
@@ -75,8 +76,8 @@ def segments():
     out.append((spots(s), "jump_pads.json"))
 
     s = Segment("Grille_Bridges", 150)
-    s.roof(0, 20).grille(20, 25, top=-DROP).grille(25, 40, top=-DROP, x0=-1.5, x1=1.5)
-    s.roof(40, 66, top=-2 * DROP).fence(55, top=-2 * DROP).grille(66, 70, top=-3 * DROP)
+    s.roof(0, 20).grille(20, 25, top=-DROP).grille(25, 40, top=-2 * DROP, x0=-1.5, x1=1.5)
+    s.roof(40, 66, top=-3 * DROP).fence(55, top=-3 * DROP).grille(66, 70, top=-4 * DROP)
     s.roof(73, 100, top=-2).grille(100, 115, top=-2 - DROP, x0=-2, x1=2)
     s.roof(115, 130, top=-2 - 2 * DROP).vault(124, top=-2).roof(130, 150)
     out.append((spots(s), "grille_bridges.json"))
