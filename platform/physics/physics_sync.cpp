@@ -188,6 +188,10 @@ void PhysicsWorld::Impl::writeBack(RigidBody::State& b) {
   o.setPosition(Vec3{c.x(), c.y(), c.z()} - r.rotate(offset));
   if (!b.freezeRotation) o.setRotation(r);
   b.stamp = o.transformStamp();
+  // The bounds Bullet gave the body at the start of the step cover where it was and where it was
+  // heading, not where the solver put it (pushed out of an overlap, say): rays before the next
+  // step must find it where it now stands.
+  if (b.inWorld) dynamics->updateSingleAabb(b.body.get());
   if (b.shape) {
     BoxCollider::State& s = *b.shape;
     s.stamp = b.stamp;

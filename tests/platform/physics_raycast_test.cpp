@@ -223,3 +223,31 @@ TEST_F(PhysicsRaycast, SceneReloadLeavesNoColliderBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The solver pushes a body sunk deep into the floor up and out within a few steps, further in
+// each step than the body's bounds from before the step reach: a ray just under its new top
+// must find it there.
+TEST_F(PhysicsRaycast, ABodyThatTheSolverPushedOutIsSeenWhereItNowStands) {
+  addBox(engine(), "Floor", {0, -5, 0}, {20, 10, 20});
+  SceneObject& crate = engine().createObject("Crate");
+  crate.addComponent<BoxCollider>();
+  crate.addComponent<RigidBody>().useGravity = false;
+  crate.setPosition({0, -0.3f, 0});  // 0.8 of its 1 m sunk into the floor
+  engine().physics().step(0.02f);    // joins the world where it stands
+  float lastTop = crate.position().y + 0.5f;
+  int risen = 0;
+  for (int step = 0; step < 20; ++step) {
+    engine().physics().step(0.02f);
+    const float top = crate.position().y + 0.5f;
+    if (top > lastTop + 0.01f) ++risen;
+    lastTop = top;
+    RayHit hit;
+    ASSERT_TRUE(cast({-5, top - 0.002f, 0}, {1, 0, 0}, 20, hit)) << "step " << step;
+    EXPECT_EQ(hit.object->name(), "Crate") << "step " << step;
+  }
+  EXPECT_GT(risen, 2) << "the solver must have pushed the crate up";
+}
+
+}  // namespace
