@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/animation/animator.h"
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -29,6 +30,9 @@ Answer inspectObject(const platform::SceneObject& object) {
   if (auto* image = object.getComponent<platform::Image>()) out["fill"] = image->fillAmount;
   if (auto* button = object.getComponent<platform::Button>())
     out["interactable"] = button->interactable;
+  // The current state by name and every parameter with its value.
+  if (auto* animator = object.getComponent<platform::Animator>())
+    out["animator"] = animator->describeState();
   if (auto* rect = object.getComponent<platform::RectTransform>()) {
     const platform::Backend& backend = object.engine().backend();
     const platform::Vec2 screen{static_cast<float>(backend.screenWidth()),

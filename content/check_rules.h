@@ -63,6 +63,13 @@ void checkRewards(platform::Engine& engine, const std::string& file, Report& rep
 void checkSegment(platform::Engine& engine, platform::SceneObject& segment, const std::string& file,
                   const RaceNeeds& needs, Report& report);
 
+// A controller or clip file under animation/: it reads, with what it names.
+void checkAnimationFile(platform::Engine& engine, const std::string& file, Report& report);
+
+// Every Animator of the tree that names a controller: each curve of its clips finds its target
+// object (and component) below it.
+void checkAnimators(platform::SceneObject& root, const std::string& file, Report& report);
+
 // A character model: the two hand paths, five fingers on each hand, and its animation controller.
 void checkRig(platform::SceneObject& model, const std::string& file, Report& report);
 

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 // Scene files live under scenes/; every other JSON file is a template.
 void listFiles(const std::string& assetsDir, std::vector<std::string>& scenes,
-               std::vector<std::string>& templates, Report& report) {
+               std::vector<std::string>& templates, std::vector<std::string>& animation,
+               Report& report) {
   std::error_code ec;
   fs::recursive_directory_iterator it(assetsDir, ec), end;
   if (ec) {
@@ -37,11 +38,14 @@ void listFiles(const std::string& assetsDir, std::vector<std::string>& scenes,
     if (ec) break;
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
     std::string rel = fs::relative(it->path(), assetsDir).generic_string();
-    if (rel.rfind("animation/", 0) == 0) continue;  // controllers and clips: not templates
-    (rel.rfind("scenes/", 0) == 0 ? scenes : templates).push_back(rel);
+    if (rel.rfind("animation/", 0) == 0)
+      animation.push_back(rel);  // controllers and clips
+    else
+      (rel.rfind("scenes/", 0) == 0 ? scenes : templates).push_back(rel);
   }
   std::sort(scenes.begin(), scenes.end());
   std::sort(templates.begin(), templates.end());
+  std::sort(animation.begin(), animation.end());
 }
 
 bool holdsGameManager(const platform::Engine& engine) {
@@ -59,8 +63,8 @@ bool contains(const std::vector<const platform::Template*>& list, const platform
 std::vector<std::string> checkContent(const std::string& assetsDir) {
   registerAllComponents();
   Report report;
-  std::vector<std::string> scenes, templates;
-  listFiles(assetsDir, scenes, templates, report);
+  std::vector<std::string> scenes, templates, animation;
+  listFiles(assetsDir, scenes, templates, animation, report);
 
   platform::HeadlessBackend backend;
   std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
@@ -86,7 +90,10 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
       report.add(scene, "", std::string("does not load: ") + e.what());
       continue;
     }
-    for (const auto& root : engine.roots()) checkPieces(*root, scene, report);
+    for (const auto& root : engine.roots()) {
+      checkPieces(*root, scene, report);
+      checkAnimators(*root, scene, report);
+    }
     if (!holdsGameManager(engine)) continue;
     if (!raceFile.empty()) {
       report.add(scene, "", "holds a GameManager too; the race scene is " + raceFile);
@@ -112,6 +119,7 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
     }
     engine.physics().syncTransforms();
     checkPieces(*made, file, report);
+    checkAnimators(*made, file, report);
     const bool segment = contains(needs.segments, templ);
     if (segment) checkSegment(engine, *made, file, needs, report);
     if (contains(needs.outfits, templ) || contains(needs.rivalModels, templ))
@@ -119,6 +127,7 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
     if (!segment && file.rfind("segments/", 0) == 0 && !raceFile.empty())
       report.add(file, "", "is not in GameManager.Patterns of " + raceFile + ": no course uses it");
   }
+  for (const std::string& file : animation) checkAnimationFile(engine, file, report);
   engine.openScene("Checked", [](platform::Engine&) {});
   return report.lines();
 }

@@ -12,6 +12,7 @@ import course_kit as kit
 import course_edges
 from course_kit import Segment, DROP
 import json_style
+import make_animation
 import make_rewards
 import make_ui_sprites
 
@@ -217,7 +218,8 @@ LOSE_PANEL = END_PANEL + "/LosePanel"
 def key_icon(i):
     # child 2 is shown while the key is held; the Animator gets the bool "unlock"
     return ui(f"Key{i}", pos=(-220 + 220 * (i - 1), 300), size=(170, 170),
-              comps=[comp("Animator", initialState="Locked")],
+              comps=[comp("Animator", initialState="Locked", controller=make_animation.controller("key_icon"),
+                          unscaledTime=True)],
               children=[ui("Frame", full=True, comps=[image(PILL)]),
                         ui("Empty", full=True, comps=[image(sprite=UI_SPRITES + "key_missing.png")]),
                         ui("Held", full=True, active=False, comps=[image(sprite=UI_SPRITES + "key.png")])])
@@ -255,7 +257,9 @@ def canvas():
             ui("WinPanel", full=True, active=False, children=[
                 key_icon(1), key_icon(2), key_icon(3),
                 ui("WinChestBox", pos=(0, -20), size=(380, 380),
-                   comps=[image(sprite=UI_SPRITES + "chest.png"), comp("Animator", initialState="Closed")],
+                   comps=[image(sprite=UI_SPRITES + "chest.png"),
+                          comp("Animator", initialState="Closed", unscaledTime=True,
+                               controller=make_animation.controller("chest"))],
                    children=[ui("Open", full=True, active=False,
                                 comps=[image(sprite=UI_SPRITES + "chest_open.png")])]),
                 # The loot buttons open the reward screen, which is not part of this scene yet.
@@ -396,7 +400,8 @@ def race_scene(patterns):
         obj("FinishLineBuildings", pos=[0, 0, 120], children=roof_block("Finish", 0, 42)),
         obj("CameraRig", pos=[0, 3.5, -8], comps=[
             comp("CameraFollow", target=ref("Player"), smoothSpeed=0.125, offset=[0, 3.5, -6]),
-            comp("Animator", enabled=False, initialState="FinishOrbit")],
+            comp("Animator", enabled=False, initialState="FinishOrbit", unscaledTime=True,
+                 controller=make_animation.controller("camera_rig"))],
             children=[obj("Main Camera", rot=[18, 0, 0], comps=[comp("Camera", fieldOfView=60)])]),
         obj("RunSound", comps=[comp("AudioSource", loop=True, volume=0.6), comp("FxSound", RunClip="sounds/run.wav")]),
         obj("completeparticle", pos=[0, 2, 0], comps=[comp("ParticleSystem", duration=3)]),
@@ -415,6 +420,7 @@ def loading_scene():
 
 
 def main():
+    make_animation.main()
     files = []
     for segment, file in segments():
         segment.save(file)

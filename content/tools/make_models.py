@@ -11,6 +11,9 @@ Each hand bone carries five finger bones.
 Run from the repository root:  python3 content/tools/make_models.py
 """
 import json_style
+import make_animation
+
+RUNNER_CONTROLLER = make_animation.controller("runner")
 
 
 def bone(name, position, children=()):
@@ -54,7 +57,8 @@ def model(name, build, extra_components=()):
     return {
         "name": name,
         "scale": [build["scale"]] * 3,
-        "components": [{"kind": "Animator", "fields": {"initialState": "Idle"}}, *extra_components],
+        "components": [{"kind": "Animator", "fields": {"initialState": "Idle", "controller": RUNNER_CONTROLLER}},
+                       *extra_components],
         "children": [skeleton(build)],
     }
 

@@ -103,4 +103,16 @@ TEST_F(ConsoleRace, ARivalOverTheLineFirstMakesStageThreeALoss) {
   EXPECT_TRUE(saved("Keys")["absent"].get<bool>());
 }
 
+TEST_F(ConsoleRace, InspectShowsTheRunnersAnimationStateAndParameters) {
+  startRace(1);
+  run("run 0.5");
+  Json animator = run("inspect Player/ModelHolder/1")["animator"];
+  EXPECT_EQ(animator["stateName"], "Run") << animator.dump();
+  EXPECT_EQ(animator["controller"], "animation/controllers/runner.json");
+  bool sawMove = false;
+  for (const Json& p : animator["parameters"])
+    if (p.value("name", "") == "Move") sawMove = p["value"].get<double>() >= 2;
+  EXPECT_TRUE(sawMove) << animator.dump();
+}
+
 }  // namespace

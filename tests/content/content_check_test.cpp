@@ -193,6 +193,38 @@ const std::vector<Fault>& faults() {
        },
        "scenes/main.json: Canvas/EndPanel/WinPanel/WinLootButton: a Button bound to "
        "LevelCompleteShopManager.GetMyLoot"},
+      {"ConditionOnAnUnknownParameter",
+       [](const AssetsCopy& t) {
+         t.edit("animation/controllers/runner.json", [](Json& j) {
+           j["layers"][0]["transitions"][0]["conditions"][0]["parameter"] = "Climbing";
+         });
+       },
+       "animation/controllers/runner.json: (file): does not load: "
+       "animation/controllers/runner.json: layers[0].transitions[0].conditions[0].parameter: "
+       "unknown parameter \"Climbing\""},
+      {"TransitionToAMissingState",
+       [](const AssetsCopy& t) {
+         t.edit("animation/controllers/key_icon.json",
+                [](Json& j) { j["layers"][0]["transitions"][0]["to"] = "Open"; });
+       },
+       "animation/controllers/key_icon.json: (file): does not load: "
+       "animation/controllers/key_icon.json: layers[0].transitions[0].to: no state \"Open\""},
+      {"ClipTargetMissingInTheRig",
+       [](const AssetsCopy& t) {
+         t.edit("outfits/outfit_1.json",
+                [](Json& j) { removeChild(*named(j, "TK Neck"), "TK Head"); });
+       },
+       "outfits/outfit_1.json: Runner_Street: Animator animation/controllers/runner.json: clip "
+       "animation/clips/runner/idle.json: curve \"ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK "
+       "Spine2/TK Neck/TK Head\" rotation: no object at that path below Runner_Street"},
+      {"UnregisteredProperty",
+       [](const AssetsCopy& t) {
+         t.edit("animation/clips/coin_display_reveal.json",
+                [](Json& j) { j["curves"][0]["property"] = "CanvasGroup.opacity"; });
+       },
+       "animation/clips/coin_display_reveal.json: (file): does not load: "
+       "animation/clips/coin_display_reveal.json: curves[0].property: property "
+       "\"CanvasGroup.opacity\" is not a registered"},
   };
   return list;
 }

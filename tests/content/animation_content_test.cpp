@@ -1,0 +1,226 @@
+// The shipped controllers and clips on the shipped models and scene: what the runner code's
+// parameters make the rig do, the interface animations, the end-of-race camera move.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/animation/animator.h"
+#include "platform/core/engine.h"
+#include "platform/scene_files/template.h"
+#include "platform/ui/canvas_group.h"
+#include "race/game_manager.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using platform::Animator;
+using platform::SceneObject;
+
+constexpr const char* kLeftThigh = "ROOT/TK/TK Pelvis/TK L Thigh";
+constexpr const char* kRightThigh = "ROOT/TK/TK Pelvis/TK R Thigh";
+constexpr const char* kLeftArm =
+    "ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK Spine2/TK L Clavicle/TK L UpperArm";
+constexpr const char* kRightArm =
+    "ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK Spine2/TK R Clavicle/TK R UpperArm";
+constexpr const char* kSpine = "ROOT/TK/TK Pelvis/TK Spine";
+
+class ShippedAnimation : public EngineFixture {
+ protected:
+  // An outfit model as the runner wears it.
+  Animator& rig(const char* file = "outfits/outfit_0.json") {
+    engine().openScene("Rig", [&](platform::Engine& e) {
+      model = &e.instantiate(e.templates().get(file), nullptr);
+    });
+    Animator* a = model->getComponent<Animator>();
+    EXPECT_NE(a, nullptr);
+    EXPECT_NE(a->boundController(), nullptr) << file;
+    return *a;
+  }
+  // Forward swing of a thigh or an arm, in degrees (negative x is forward on this rig).
+  float forward(const char* bone) const {
+    return -model->findPath(bone)->localRotation().toEuler().x;
+  }
+  SceneObject* model = nullptr;
+};
+
+TEST_F(ShippedAnimation, RunnerParametersDriveTheirStates) {
+  struct Case {
+    const char* what;
+    void (*set)(Animator&);
+    int frames;
+    const char* state;
+  } cases[] = {
+      {"race start", [](Animator& a) { a.setFloat("Move", 2); }, 2, "Run"},
+      {"jump", [](Animator& a) { a.setTrigger("Jump"), a.setBool("On Air", true); }, 2, "Jump"},
+      {"boost jump", [](Animator& a) { a.setTrigger("Jump"), a.setFloat("Jump Float", 7); }, 2,
+       "BoostJump"},
+      {"slide", [](Animator& a) { a.setTrigger("Jump Over"), a.setFloat("Jump Over Float", 0); }, 2,
+       "Slide"},
+      {"vault", [](Animator& a) { a.setTrigger("Jump Over"), a.setFloat("Jump Over Float", 5); }, 2,
+       "JumpOver"},
+      {"climb", [](Animator& a) { a.setBool("Climb", true); }, 2, "Climb"},
+      {"wall run left", [](Animator& a) { a.setBool("Wall Run L", true); }, 2, "WallRunL"},
+      {"wall run right", [](Animator& a) { a.setBool("Wall Run R", true); }, 2, "WallRunR"},
+      {"in the air", [](Animator& a) { a.setTrigger("Jump"), a.setBool("On Air", true); }, 40,
+       "InAir"},
+      {"fog fall", [](Animator& a) { a.setTrigger("Jump"), a.setBool("On Air", true); }, 160,
+       "FogFall"},
+      {"shop preview", [](Animator& a) { a.setTrigger("PreviewSkin"); }, 2, "PreviewSkin"},
+  };
+  for (const Case& c : cases) {
+    Animator& a = rig();
+    c.set(a);
+    frames(c.frames);
+    EXPECT_EQ(a.currentStateName(), c.state) << c.what;
+  }
+}
+
+TEST_F(ShippedAnimation, ALandingGoesBackToTheRun) {
+  Animator& a = rig();
+  a.setFloat("Move", 2);
+  a.setTrigger("Jump");
+  a.setBool("On Air", true);
+  frames(40);
+  a.setBool("On Air", false);
+  frames(2);
+  EXPECT_EQ(a.currentStateName(), "Land");
+  frames(30);
+  EXPECT_EQ(a.currentStateName(), "Run");
+}
+
+TEST_F(ShippedAnimation, TheRunCycleIsFourStepsASecondWithLegsOppositeTheArms) {
+  Animator& a = rig("rivals/rival_model_2.json");
+  a.setFloat("Move", 2);
+  frames(30);  // well past the cross-fade into the run
+  int leftSteps = 0;
+  bool wasForward = forward(kLeftThigh) > forward(kRightThigh);
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    const float left = forward(kLeftThigh), right = forward(kRightThigh);
+    const bool leftAhead = left > right;
+    if (leftAhead && !wasForward) ++leftSteps;
+    wasForward = leftAhead;
+    if (std::fabs(left - right) > 20) {
+      // The arm opposite the leading leg leads.
+      EXPECT_EQ(forward(kRightArm) > forward(kLeftArm), leftAhead) << "frame " << i;
+    }
+    EXPECT_GT(model->findPath(kSpine)->localRotation().toEuler().x, 4) << "leans forward";
+  }
+  EXPECT_EQ(leftSteps, 2) << "the left leg leads twice a second: four steps a second";
+}
+
+TEST_F(ShippedAnimation, StatesBlendWithoutASnap) {
+  // At 60 frames a second no bone of the pelvis jumps more than a few degrees in one frame
+  // while the runner goes through run, jump, air and landing.
+  Animator& a = rig();
+  a.setFloat("Move", 2);
+  frames(20);
+  platform::Quat last = model->findPath(kLeftThigh)->localRotation();
+  float worst = 0;
+  for (int i = 0; i < 120; ++i) {
+    if (i == 10) a.setTrigger("Jump"), a.setBool("On Air", true);
+    if (i == 60) a.setBool("On Air", false);
+    frames(1);
+    platform::Quat now = model->findPath(kLeftThigh)->localRotation();
+    float d = std::fabs(last.w * now.w + last.x * now.x + last.y * now.y + last.z * now.z);
+    worst = std::max(worst, 2 * std::acos(std::min(1.0f, d)) * 57.2958f);
+    last = now;
+  }
+  EXPECT_LT(worst, 20) << "degrees of the left thigh in one frame";
+}
+
+TEST_F(ShippedAnimation, TheCoinDisplayIsVisibleWithinSevenTenthsOfASecond) {
+  platform::CanvasGroup* group = nullptr;
+  Animator* a = nullptr;
+  engine().openScene("Reveal", [&](platform::Engine& e) {
+    SceneObject& display = e.createObject("CoinDisplay");
+    group = &display.addComponent<platform::CanvasGroup>();
+    group->alpha = 0;
+    a = &display.addComponent<Animator>();
+    a->controller = "animation/controllers/coin_display.json";
+    display.setActive(false);
+  });
+  // The reveal: shown, rebound, enabled, played from its start.
+  a->object().setActive(true);
+  a->rebind();
+  a->setEnabled(true);
+  a->play(0);
+  EXPECT_EQ(group->alpha, 0.0f);
+  frames(42);  // 0.7 s
+  EXPECT_GT(group->alpha, 0.0f);
+  EXPECT_EQ(group->alpha, 1.0f) << "fully shown by then";
+  EXPECT_EQ(a->object().localScale().x, 1.0f) << "the pop has settled";
+}
+
+TEST_F(ShippedAnimation, TheEndOfRaceCameraMovesWhileGameTimeIsStopped) {
+  game::GameManager::ResetRaceStatics();
+  engine().setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
+  engine().loadSceneNow(1);
+  frames(1);
+  SceneObject* rig = engine().findPath("CameraRig");
+  ASSERT_NE(rig, nullptr);
+  SceneObject* camera = rig->findChild("Main Camera");
+  const platform::Vec3 before = camera->localPosition();
+  frames(30);
+  EXPECT_EQ(camera->localPosition(), before) << "switched off during the race";
+
+  engine().time().setTimeScale(0);
+  rig->getComponent<Animator>()->setEnabled(true);
+  frames(60);
+  const float moved = platform::distance(camera->localPosition(), before);
+  EXPECT_GT(moved, 3) << "the camera rises and swings round";
+  frames(180);
+  const platform::Vec3 end = camera->localPosition();
+  frames(30);
+  EXPECT_EQ(camera->localPosition(), end) << "it holds the last view";
+}
+
+TEST_F(ShippedAnimation, KeyIconsAndTheChestPlayTheirUnlockOnUnscaledTime) {
+  for (const char* path :
+       {"Canvas/EndPanel/WinPanel/Key1", "Canvas/EndPanel/WinPanel/WinChestBox"}) {
+    game::GameManager::ResetRaceStatics();
+    engine().setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
+    engine().loadSceneNow(1);
+    frames(1);
+    SceneObject* icon = engine().findPath(path);
+    ASSERT_NE(icon, nullptr) << path;
+    icon->parent()->parent()->setActive(true);
+    icon->parent()->setActive(true);
+    engine().time().setTimeScale(0);
+    auto* a = icon->getComponent<Animator>();
+    a->setBool("unlock", true);
+    frames(1);
+    EXPECT_EQ(a->currentStateName(), "Unlock") << path;
+    bool popped = false;
+    for (int i = 0; i < 60; ++i) {
+      frames(1);
+      popped = popped || icon->localScale().x > 1.1f;
+    }
+    EXPECT_TRUE(popped) << path;
+  }
+}
+
+TEST_F(ShippedAnimation, TheSamePosesFromTwoRuns) {
+  auto run = [this] {
+    Animator& a = rig();
+    std::vector<float> out;
+    for (int i = 0; i < 240; ++i) {
+      if (i == 5) a.setFloat("Move", 2);
+      if (i == 50) a.setTrigger("Jump"), a.setBool("On Air", true);
+      if (i == 90) a.setBool("On Air", false);
+      if (i == 130) a.setBool("Wall Run R", true);
+      if (i == 170) a.setBool("Wall Run R", false), a.setBool("Climb", true);
+      frames(1);
+      for (const char* bone : {kLeftThigh, kRightArm, kSpine}) {
+        platform::Quat q = model->findPath(bone)->localRotation();
+        out.insert(out.end(), {q.w, q.x, q.y, q.z});
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+}  // namespace
