@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_info.h"
+#include "platform/core/value_limits.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/services/local_ad_service.h"
@@ -340,8 +341,12 @@ Answer Console::set(std::string_view line) {
   raw = raw.substr(start, raw.find_last_not_of(" \t\r\n") - start + 1);
   // JSON when it reads as JSON ([1, 2, 3], true, {"object": "Canvas"}, "two words"); any other
   // text is taken as a text value.
-  platform::Json value = platform::Json::parse(raw, nullptr, false);
-  if (value.is_discarded()) value = std::string(raw);
+  platform::Json value;
+  try {
+    value = platform::SceneLoader::parseJson(raw, "the value");
+  } catch (const platform::ContentError&) {
+    value = std::string(raw);
+  }
 
   platform::SceneObject& target = object(words[1]);
   platform::Component* component = componentOfKind(target, words[2].text);
@@ -359,8 +364,9 @@ Answer Console::move(const std::vector<Token>& words) {
   float xyz[3];
   for (int i = 0; i < 3; ++i) {
     std::optional<double> number = parseNumber(words[static_cast<size_t>(i) + 2].text);
-    if (!number || std::fabs(*number) > FLT_MAX)
-      throw CommandError("move takes three numbers X Y Z; " +
+    if (!number || std::fabs(*number) > platform::kWorldBound)
+      throw CommandError("move takes three numbers X Y Z, each within ±" +
+                         std::to_string(static_cast<long>(platform::kWorldBound)) + "; " +
                          quote(words[static_cast<size_t>(i) + 2].text) + " is not one");
     xyz[i] = static_cast<float>(*number);
   }

@@ -6,6 +6,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/core/component.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigid_body.h"
 
@@ -54,7 +55,8 @@ class RunnerBody : public platform::Component {
 template <class D>
 void RunnerBody::describeShared(D& d) {
   d.field("_rigidbody", &RunnerBody::_rigidbody);
-  d.field("Speed", &RunnerBody::Speed);
+  // Backwards or beyond this the runner never reaches the finish.
+  d.field("Speed", &RunnerBody::Speed, platform::FieldRange{0, 8000});
   d.field("player", &RunnerBody::player);
   d.field("multiplier", &RunnerBody::multiplier);
   d.field("MoveSpeed", &RunnerBody::MoveSpeed);

@@ -10,6 +10,7 @@
 #include "platform/core/type_info.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -18,12 +19,15 @@ class Describe {
  public:
   explicit Describe(TypeInfo& info) : info_(info) {}
 
+  // A field keeps its value when the new one is refused.
   template <class M, class C>
   requires std::is_base_of_v<C, T>
   void field(const char* name, M C::*member) {
     info_.fields.push_back(FieldInfo{name,
                                      [member](Component& c, const Json& j, LoadContext& ctx) {
-                                       FieldCodec<M>::read(static_cast<T&>(c).*member, j, ctx);
+                                       M value = static_cast<T&>(c).*member;
+                                       FieldCodec<M>::read(value, j, ctx);
+                                       static_cast<T&>(c).*member = std::move(value);
                                      },
                                      [member](const Component& c) {
                                        return FieldCodec<M>::write(static_cast<const T&>(c).*
@@ -36,13 +40,34 @@ class Describe {
         return &(static_cast<T&>(c).*member);
       };
   }
+  // A number field that accepts only `range` (a mass above 0, a speed the race can finish at).
+  template <class M, class C>
+  requires std::is_base_of_v<C, T> && std::is_arithmetic_v<M>
+  void field(const char* name, M C::*member, FieldRange range) {
+    info_.fields.push_back(
+        FieldInfo{name,
+                  [member, range](Component& c, const Json& j, LoadContext& ctx) {
+                    M value{};
+                    FieldCodec<M>::read(value, j, ctx);
+                    checkRange(static_cast<double>(value), range, ctx);
+                    static_cast<T&>(c).*member = value;
+                  },
+                  [member](const Component& c) {
+                    return FieldCodec<M>::write(static_cast<const T&>(c).*member);
+                  },
+                  // Not written by animation clips: every value it takes passes the range.
+                  FieldValue::None,
+                  {}});
+  }
   // A static of the class (race-wide state), shown and set like a field.
   template <class M>
   void field(const char* name, M* staticMember) {
     info_.fields.push_back(
         FieldInfo{name,
                   [staticMember](Component&, const Json& j, LoadContext& ctx) {
-                    FieldCodec<M>::read(*staticMember, j, ctx);
+                    M value = *staticMember;
+                    FieldCodec<M>::read(value, j, ctx);
+                    *staticMember = std::move(value);
                   },
                   [staticMember](const Component&) { return FieldCodec<M>::write(*staticMember); },
                   FieldValue::None,

@@ -1,6 +1,7 @@
 #pragma once
 // How each kind of public field is read from a scene file (or the console) and written back for
 // inspection. Other parts of the engine layer add specialisations for their own value types.
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/value_limits.h"
 
 namespace platform {
 
@@ -38,6 +40,18 @@ class LoadContext {
 };
 
 std::string jsonTypeName(const Json& j);
+// A whole number that fits an int, or a number that fits a float; anything else fails naming
+// the value.
+int readWholeNumber(const Json& j, LoadContext& ctx);
+float readNumber(const Json& j, LoadContext& ctx);
+
+// The values a number field accepts, checked when it is read (a file, the console's `set`).
+struct FieldRange {
+  double low;
+  double high;
+  bool lowOpen = false;  // `low` itself is refused
+};
+void checkRange(double value, const FieldRange& range, LoadContext& ctx);
 std::string pathOf(const SceneObject* object);  // "" for none
 
 template <class T, class = void>
@@ -54,19 +68,13 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<int> {
-  static void read(int& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_number_integer()) ctx.fail("expected a whole number, found " + jsonTypeName(j));
-    v = j.get<int>();
-  }
+  static void read(int& v, const Json& j, LoadContext& ctx) { v = readWholeNumber(j, ctx); }
   static Json write(int v) { return v; }
 };
 
 template <>
 struct FieldCodec<float> {
-  static void read(float& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ctx.fail("expected a number, found " + jsonTypeName(j));
-    v = j.get<float>();
-  }
+  static void read(float& v, const Json& j, LoadContext& ctx) { v = readNumber(j, ctx); }
   static Json write(float v) { return v; }
 };
 
@@ -79,12 +87,14 @@ struct FieldCodec<std::string> {
   static Json write(const std::string& v) { return v; }
 };
 
-void readFloats(float* out, int count, const Json& j, LoadContext& ctx, const char* what);
+// `count` numbers, each within ±`bound`.
+void readFloats(float* out, int count, const Json& j, LoadContext& ctx, const char* what,
+                float bound = std::numeric_limits<float>::max());
 
 template <>
 struct FieldCodec<Vec3> {
   static void read(Vec3& v, const Json& j, LoadContext& ctx) {
-    readFloats(&v.x, 3, j, ctx, "[x, y, z]");
+    readFloats(&v.x, 3, j, ctx, "[x, y, z]", kWorldBound);
   }
   static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 };

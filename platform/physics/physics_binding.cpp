@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_values.h"
 #include "platform/physics/physics_internal.h"
 
 namespace platform {
@@ -192,7 +193,7 @@ void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
   const Vec3 p = s.component->object().position();
   const Quat r = s.component->object().rotation();
   const Vec3 c = p + r.rotate(s.offset);
-  o.setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(c.x, c.y, c.z)));
+  o.setWorldTransform(bulletTransform(c, r));
   s.role = ColliderRole::Static;
   s.inWorld = &o;
   fixedListStale = true;
@@ -260,6 +261,7 @@ bool PhysicsWorld::Impl::updateGeometry(BoxCollider::State& s) {
   s.scale = o.lossyScale();
   s.offset = scaled(s.center, s.scale);
   s.box = OrientedBox::fromCollider(o.position(), o.rotation(), s.scale, s.size, s.center);
+  holdWithinWorld(s.box);
   const Vec3 half{static_cast<float>(s.box.half[0]), static_cast<float>(s.box.half[1]),
                   static_cast<float>(s.box.half[2])};
   if (s.shape && half == s.halfExtents) return false;

@@ -3,15 +3,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_values.h"
 #include "platform/physics/physics_internal.h"
 
 namespace platform {
 
 namespace {
-
-btTransform toBullet(const Vec3& p, const Quat& r) {
-  return btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(p.x, p.y, p.z));
-}
 
 // Removes the pairs that the filter no longer allows.
 struct PairPruner : btOverlapCallback {
@@ -147,7 +144,7 @@ void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s, bool placementKnown
     case ColliderRole::Kinematic:
     case ColliderRole::Static: {
       const Quat r = o.rotation();
-      const btTransform t = toBullet(o.position() + r.rotate(s.offset), r);
+      const btTransform t = bulletTransform(o.position() + r.rotate(s.offset), r);
       s.inWorld->setWorldTransform(t);
       dynamics->updateSingleAabb(s.inWorld);
       if (s.body) s.body->stamp = stamp;
@@ -170,7 +167,7 @@ void PhysicsWorld::Impl::placeBody(RigidBody::State& b) {
   const SceneObject& o = b.component->object();
   const Quat r = o.rotation();
   const Vec3 offset = b.shape ? b.shape->offset : Vec3{};
-  const btTransform t = toBullet(o.position() + r.rotate(offset), r);
+  const btTransform t = bulletTransform(o.position() + r.rotate(offset), r);
   b.body->setWorldTransform(t);
   // A kinematic body's velocity comes from where it was; a teleported body has no sweep.
   if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
@@ -185,7 +182,14 @@ void PhysicsWorld::Impl::writeBack(RigidBody::State& b) {
   const Quat r{q.w(), q.x(), q.y(), q.z()};
   const btVector3& c = t.getOrigin();
   const Vec3 offset = b.shape ? b.shape->offset : Vec3{};
-  o.setPosition(Vec3{c.x(), c.y(), c.z()} - r.rotate(offset));
+  Vec3 centre{c.x(), c.y(), c.z()};
+  if (!withinWorld(centre)) {
+    // Flung to the edge of the world: it stops there rather than leave it.
+    centre = heldTo(centre, kWorldBound);
+    b.body->getWorldTransform().setOrigin(bulletPosition(centre));
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+  }
+  o.setPosition(centre - r.rotate(offset));
   if (!b.freezeRotation) o.setRotation(r);
   b.stamp = o.transformStamp();
   // The bounds Bullet gave the body at the start of the step cover where it was and where it was
@@ -196,6 +200,7 @@ void PhysicsWorld::Impl::writeBack(RigidBody::State& b) {
     BoxCollider::State& s = *b.shape;
     s.stamp = b.stamp;
     s.box = OrientedBox::fromCollider(o.position(), o.rotation(), s.scale, s.size, s.center);
+    holdWithinWorld(s.box);
   }
 }
 

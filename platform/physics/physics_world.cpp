@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_values.h"
 #include "platform/physics/physics_internal.h"
 
 namespace platform {
@@ -329,7 +330,7 @@ void PhysicsWorld::Impl::applyPushes(float seconds) {
     const btVector3& now = b.body->getLinearVelocity();
     Vec3 v = Vec3{now.x(), now.y(), now.z()} + change * seconds;
     if (rb.drag > 0) v *= std::max(0.0f, 1.0f - rb.drag * seconds);
-    b.body->setLinearVelocity(btVector3(v.x, v.y, v.z));
+    b.body->setLinearVelocity(bulletVelocity(v));
     if (b.freezeRotation) b.body->setAngularVelocity(btVector3(0, 0, 0));
   }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/physics/bullet_values.h"
 #include "platform/physics/physics_internal.h"
 
 namespace platform {
@@ -11,8 +12,9 @@ namespace platform {
 ROOFTOP_DEFINE_COMPONENT(RigidBody)
 
 void RigidBody::describe(Describe<RigidBody>& d) {
-  d.field("mass", &RigidBody::mass);
-  d.field("drag", &RigidBody::drag);
+  d.field("mass", &RigidBody::mass, FieldRange{0, 1.0e6, true});
+  // Below 0 the damping would speed the body up every step without end.
+  d.field("drag", &RigidBody::drag, FieldRange{0, 1.0e6});
   d.field("useGravity", &RigidBody::useGravity);
   d.field("freezeRotation", &RigidBody::freezeRotation);
   d.field("isKinematic", &RigidBody::isKinematic);
@@ -20,10 +22,6 @@ void RigidBody::describe(Describe<RigidBody>& d) {
 
 namespace {
 constexpr float kMinMass = 1e-7f;
-
-btVector3 toBullet(const Vec3& v) {
-  return {v.x, v.y, v.z};
-}
 }  // namespace
 
 RigidBody::~RigidBody() {
@@ -48,7 +46,7 @@ Vec3 RigidBody::velocity() const {
 void RigidBody::setVelocity(const Vec3& v) {
   State& s = ensureState();
   if (isKinematic) return;
-  s.body->setLinearVelocity(toBullet(v));
+  s.body->setLinearVelocity(bulletVelocity(v));
 }
 
 void RigidBody::addImpulse(const Vec3& impulse) {
@@ -70,7 +68,7 @@ void RigidBody::addAcceleration(const Vec3& acceleration) {
 void RigidBody::addVelocityChange(const Vec3& change) {
   State& s = ensureState();
   if (isKinematic) return;
-  s.body->setLinearVelocity(s.body->getLinearVelocity() + toBullet(change));
+  s.body->setLinearVelocity(bulletVelocity(s.body->getLinearVelocity() + bulletVelocity(change)));
 }
 
 void RigidBody::awake() {

@@ -1,12 +1,16 @@
 #include "platform/scene_files/scene_loader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_info.h"
+#include "platform/core/value_limits.h"
 #include "platform/scene_files/template.h"
 
 namespace platform {
@@ -80,15 +84,107 @@ class FileContext : public LoadContext {
   throw ContentError(scope.file + ": " + path + ": " + what);
 }
 
-Vec3 readVec3(const nlohmann::json& o, const char* key, Vec3 fallback, const Scope& scope,
-              const std::string& path) {
+// Called from a catch block: a fault of the library or the standard library while a file is
+// built becomes a content error naming the file; a content error goes on as it is.
+[[noreturn]] void rethrowAsContentError(const std::string& file) {
+  try {
+    throw;
+  } catch (const ContentError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ContentError(file + ": cannot be loaded: " + e.what());
+  }
+}
+
+// Placement values: each a finite number, positions within the world bound, scales within the
+// scale range (docs/engine.md, "Value limits").
+enum class Placement { Position, Rotation, Scale };
+
+Vec3 readVec3(const nlohmann::json& o, const char* key, Vec3 fallback, Placement kind,
+              const Scope& scope, const std::string& path) {
   if (!o.contains(key)) return fallback;
   const auto& v = o[key];
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     objectFault(scope, path,
                 std::string("\"") + key + "\" must be [x, y, z], found " + jsonTypeName(v));
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  const double wide[3] = {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()};
+  const Vec3 value{static_cast<float>(wide[0]), static_cast<float>(wide[1]),
+                   static_cast<float>(wide[2])};
+  bool sound = true;
+  for (double d : wide) sound = sound && std::isfinite(d) && std::fabs(d) <= kWorldBound;
+  if (kind == Placement::Scale) sound = sound && isScale(value);
+  if (!sound) {
+    const std::string range = kind == Placement::Scale
+                                  ? "each from " + nlohmann::json(kMinScale).dump() + " to " +
+                                        nlohmann::json(kMaxScale).dump() + " in size (either sign)"
+                                  : "each within ±" + nlohmann::json(kWorldBound).dump();
+    objectFault(
+        scope, path,
+        std::string("\"") + key + "\" must be [x, y, z] with " + range + ", found " + v.dump());
+  }
+  return value;
 }
+
+// Whole numbers too large for an int must not wrap around into the range.
+bool wholeNumberIn(const nlohmann::json& v, long long low, long long high) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned())
+    return v.get<unsigned long long>() <= static_cast<unsigned long long>(high);
+  const long long n = v.get<long long>();
+  return n >= low && n <= high;
+}
+
+// The chain of template files being built, outermost first: a file met again on its own chain
+// includes itself.
+class TemplateChain {
+ public:
+  TemplateChain(const std::string& file, const Scope& scope, const std::string& path) {
+    auto& chain = files();
+    const bool cycle = std::find(chain.begin(), chain.end(), file) != chain.end();
+    if (cycle || chain.size() >= SceneLoader::kMaxTemplateDepth) {
+      std::string shown;
+      for (const std::string& f : chain) shown += f + " -> ";
+      shown += file;
+      objectFault(scope, path,
+                  cycle ? "template includes itself: " + shown
+                        : "templates nest deeper than " +
+                              std::to_string(SceneLoader::kMaxTemplateDepth) + " levels: " + shown);
+    }
+    chain.push_back(file);
+  }
+  ~TemplateChain() { files().pop_back(); }
+  TemplateChain(const TemplateChain&) = delete;
+  TemplateChain& operator=(const TemplateChain&) = delete;
+
+ private:
+  // One chain per thread: an instance made while another is awoken (an outfit put on in a
+  // runner's awake) continues the chain of the one that made it.
+  static std::vector<std::string>& files() {
+    thread_local std::vector<std::string> chain;
+    return chain;
+  }
+};
+
+// Counts how deep objects nest (template instances included) while one is built.
+class DepthGuard {
+ public:
+  DepthGuard(int& depth, const Scope& scope, const std::string& path) : depth_(depth) {
+    if (++depth_ > SceneLoader::kMaxObjectDepth) {
+      --depth_;
+      objectFault(
+          scope, path,
+          "objects nest deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) + " levels");
+    }
+  }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  int& depth_;
+};
 
 class Builder {
  public:
@@ -98,6 +194,7 @@ class Builder {
   SceneObject& build(const nlohmann::json& o, SceneObject* parent, const Scope& scope,
                      const std::string& parentPath) {
     if (!o.is_object()) objectFault(scope, parentPath, "an object must be a JSON object");
+    DepthGuard guard(depth_, scope, parentPath);
     if (o.contains("template")) return buildInstance(o, parent, scope, parentPath);
     if (!o.contains("name") || !o["name"].is_string())
       objectFault(scope, parentPath.empty() ? "(root)" : parentPath + "/?",
@@ -178,19 +275,21 @@ class Builder {
       object.setTag(o["tag"].get<std::string>());
     }
     if (o.contains("layer")) {
-      if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 ||
-          o["layer"].get<int>() > 31)
-        objectFault(scope, path, "\"layer\" must be a whole number from 0 to 31");
+      if (!wholeNumberIn(o["layer"], 0, 31))
+        objectFault(scope, path,
+                    "\"layer\" must be a whole number from 0 to 31, found " + o["layer"].dump());
       object.setLayer(o["layer"].get<int>());
     }
     if (o.contains("active")) {
       if (!o["active"].is_boolean()) objectFault(scope, path, "\"active\" must be true or false");
       object.setActive(o["active"].get<bool>());
     }
-    object.setLocalPosition(readVec3(o, "position", object.localPosition(), scope, path));
+    object.setLocalPosition(
+        readVec3(o, "position", object.localPosition(), Placement::Position, scope, path));
     if (o.contains("rotation"))
-      object.setLocalRotation(Quat::euler(readVec3(o, "rotation", {}, scope, path)));
-    object.setLocalScale(readVec3(o, "scale", object.localScale(), scope, path));
+      object.setLocalRotation(
+          Quat::euler(readVec3(o, "rotation", {}, Placement::Rotation, scope, path)));
+    object.setLocalScale(readVec3(o, "scale", object.localScale(), Placement::Scale, scope, path));
   }
 
   SceneObject& buildInstance(const nlohmann::json& o, SceneObject* parent, const Scope& scope,
@@ -198,11 +297,13 @@ class Builder {
     if (!o["template"].is_string())
       objectFault(scope, parentPath, "\"template\" must be a file name");
     std::string file = o["template"].get<std::string>();
+    const std::string where = parentPath.empty() ? "(root)" : parentPath;
+    TemplateChain chain(file, scope, where);
     const Template* templ = nullptr;
     try {
       templ = &engine_.templates().get(file);
     } catch (const ContentError& e) {
-      objectFault(scope, parentPath.empty() ? "(root)" : parentPath, e.what());
+      objectFault(scope, where, e.what());
     }
     SceneObject& root = buildTemplate(*templ, parent);
     if (o.contains("name")) {
@@ -214,6 +315,13 @@ class Builder {
     if (o.contains("overrides")) {
       if (!o["overrides"].is_array()) objectFault(scope, path, "\"overrides\" must be a list");
       for (const auto& ov : o["overrides"]) {
+        if (!ov.is_object())
+          objectFault(scope, path, "override: expected an object, found " + jsonTypeName(ov));
+        for (const char* key : {"object", "kind"})
+          if (ov.contains(key) && !ov[key].is_string())
+            objectFault(scope, path,
+                        std::string("override: \"") + key + "\" must be a text, found " +
+                            jsonTypeName(ov[key]));
         std::string sub = ov.value("object", "");
         SceneObject* target = sub.empty() ? &root : root.findPath(sub);
         if (!target)
@@ -246,32 +354,49 @@ class Builder {
   std::vector<PendingFields> pending_;
   std::vector<std::string> pendingPaths_;
   std::vector<std::unique_ptr<Scope>> scopes_;
+  int depth_ = 0;
 };
 
 }  // namespace
+
+nlohmann::json SceneLoader::parseJson(std::string_view text, const std::string& shownAs) {
+  // The parser itself does not recurse, but much that walks the document afterwards does: a
+  // document nested deeper than the limit is turned down while it is read.
+  const nlohmann::json::parser_callback_t limitDepth = [&](int depth, nlohmann::json::parse_event_t,
+                                                           nlohmann::json&) {
+    if (depth > kMaxJsonDepth)
+      throw ContentError(shownAs + ": nests deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels");
+    return true;
+  };
+  try {
+    return nlohmann::json::parse(text, limitDepth);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(shownAs + ": not valid JSON: " + e.what());
+  }
+}
 
 nlohmann::json SceneLoader::readJsonFile(const std::string& path, const std::string& shownAs) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(shownAs + ": cannot be read (" + path + ")");
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(shownAs + ": not valid JSON: " + e.what());
-  }
+  if (in.bad()) throw ContentError(shownAs + ": cannot be read (" + path + ")");
+  return parseJson(text.str(), shownAs);
 }
 
 void SceneLoader::loadScene(Engine& engine, const std::string& file) {
   std::string path = !file.empty() && file[0] == '/' ? file : engine.assetsDir() + "/" + file;
-  nlohmann::json doc = readJsonFile(path, file);
-  loadSceneText(engine, doc.dump(), file);
+  loadSceneDocument(engine, readJsonFile(path, file), file);
 }
 
 void SceneLoader::loadSceneText(Engine& engine, std::string_view jsonText,
                                 const std::string& file) {
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded()) throw ContentError(file + ": not valid JSON");
+  loadSceneDocument(engine, parseJson(jsonText, file), file);
+}
+
+void SceneLoader::loadSceneDocument(Engine& engine, const nlohmann::json& doc,
+                                    const std::string& file) {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     throw ContentError(file + ": a scene file holds {\"objects\": [...]}");
   Scope scope{file, nullptr};
@@ -283,14 +408,23 @@ void SceneLoader::loadSceneText(Engine& engine, std::string_view jsonText,
   } catch (...) {
     engine.endLoading();
     builder.discard();
-    throw;
+    rethrowAsContentError(file);
   }
   engine.endLoading();
   auto roots = builder.roots_;
-  for (SceneObject* r : roots) engine.awakeTree(*r);
+  try {
+    for (SceneObject* r : roots) engine.awakeTree(*r);
+  } catch (...) {
+    // A component that fails as it wakes (an instance it makes is refused) takes the file with it.
+    builder.discard();
+    rethrowAsContentError(file);
+  }
 }
 
 SceneObject& SceneLoader::instantiate(Engine& engine, const Template& templ, SceneObject* parent) {
+  // Awaking the instance may make more instances (an outfit put on): they continue its chain.
+  Scope caller{templ.file(), nullptr};
+  TemplateChain chain(templ.file(), caller, "(root)");
   Builder builder(engine);
   engine.beginLoading();
   SceneObject* root = nullptr;
@@ -300,10 +434,15 @@ SceneObject& SceneLoader::instantiate(Engine& engine, const Template& templ, Sce
   } catch (...) {
     engine.endLoading();
     builder.discard();
-    throw;
+    rethrowAsContentError(templ.file());
   }
   engine.endLoading();
-  engine.awakeTree(*root);
+  try {
+    engine.awakeTree(*root);
+  } catch (...) {
+    engine.discardNow(*root);
+    rethrowAsContentError(templ.file());
+  }
   return *root;
 }
 

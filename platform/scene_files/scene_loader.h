@@ -27,6 +27,12 @@ class Template;
 
 class SceneLoader {
  public:
+  // Limits of a file (docs/content.md, "Limits"): JSON nesting, objects nested in one tree
+  // (template instances included), and templates included within one another.
+  static constexpr int kMaxJsonDepth = 200;
+  static constexpr int kMaxObjectDepth = 64;
+  static constexpr size_t kMaxTemplateDepth = 16;
+
   // Adds the file's objects as roots of the open scene.
   static void loadScene(Engine& engine, const std::string& file);
   // Adds objects from text (tests); `file` is used in messages.
@@ -37,6 +43,11 @@ class SceneLoader {
                        std::string_view field, const nlohmann::json& value);
   // Reads and parses a JSON file; throws ContentError naming it.
   static nlohmann::json readJsonFile(const std::string& path, const std::string& shownAs);
+  // Parses JSON text no deeper than kMaxJsonDepth; throws ContentError naming `shownAs`.
+  static nlohmann::json parseJson(std::string_view text, const std::string& shownAs);
+
+ private:
+  static void loadSceneDocument(Engine& engine, const nlohmann::json& doc, const std::string& file);
 };
 
 }  // namespace platform

@@ -23,8 +23,8 @@ const Template& TemplateCache::get(std::string_view file) {
 }
 
 const Template& TemplateCache::add(std::string file, std::string_view jsonText) {
-  nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
-  if (root.is_discarded() || !root.is_object() || !root.contains("name"))
+  nlohmann::json root = SceneLoader::parseJson(jsonText, file);
+  if (!root.is_object() || !root.contains("name"))
     throw ContentError(file + ": a template holds one object with a \"name\"");
   auto& slot = templates_[file];
   // Replaced in place: fields that already point at this template stay valid.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/describe.h"
+#include "platform/physics/box_collider.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -248,6 +249,45 @@ TEST_F(ConsoleTest, MoveSetsTheWorldPosition) {
   EXPECT_FLOAT_EQ(near->localPosition().x, -10) << "the parent stands at x 10";
   fails("move Near 0 1");
   fails("move Near 0 1 z");
+}
+
+// Values the engine cannot hold are refused naming the field and the value; the old value stays
+// and the game runs on.
+TEST_F(ConsoleTest, SetAndMoveRefuseValuesTheEngineCannotHold) {
+  engine().find("Far")->addComponent<platform::BoxCollider>();
+  frames(2);
+  const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+  struct Bad {
+    std::string line;
+    const char* says;
+  };
+  for (const Bad& bad : {
+           Bad{"set Far BoxCollider size [1e38, 1e38, 1e38]",
+               "Far: BoxCollider.size: expected [x, y, z] with each within ±1000000.0, found "
+               "[1e+38,1e+38,1e+38]"},
+           Bad{"set Far BoxCollider center [0, 1e400, 0]",
+               "BoxCollider.center: expected [x, y, z]"},
+           Bad{"set GameManager Counter Count 4294967297",
+               "GameManager: Counter.Count: expected a whole number from -2147483648 to "
+               "2147483647, found 4294967297"},
+           Bad{"set GameManager Counter Speed 1e39",
+               "Counter.Speed: the number 1e+39 is too large"},
+           Bad{"set GameManager Counter Offset " + deep, "Counter.Offset: expected [x, y, z]"},
+           Bad{"move Far 3e38 0 0",
+               "move takes three numbers X Y Z, each within ±1000000; "
+               "\"3e38\" is not one"},
+           Bad{"move Far 0 nan 0", "\"nan\" is not one"},
+       }) {
+    std::string error = fails(bad.line);
+    EXPECT_NE(error.find(bad.says), std::string::npos)
+        << bad.line.substr(0, 60) << " -> " << error.substr(0, 300);
+  }
+  EXPECT_EQ(counter->Count, 0);
+  EXPECT_EQ(engine().find("Far")->getComponent<platform::BoxCollider>()->size,
+            platform::Vec3::one());
+  EXPECT_EQ(engine().find("Far")->position(), platform::Vec3(10, 0, 0));
+  frames(2);
+  EXPECT_EQ(ok("move Far 1000000 0 -1000000")["position"].dump(), "[1000000.0,0.0,-1000000.0]");
 }
 
 TEST_F(ConsoleTest, InspectShowsFlagsPlacementUiStateAndFields) {

@@ -4,6 +4,7 @@
 #include "platform/core/describe.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/scene_files/template.h"
+#include "support/content_error.h"
 #include "support/engine_fixture.h"
 
 using platform::Component;
@@ -46,14 +47,7 @@ void Wiring::describe(platform::Describe<Wiring>& d) {
 class SceneFiles : public EngineFixture {
  protected:
   void SetUp() override { platform::ComponentRegistry::instance().add<Wiring>(); }
-  std::string errorOf(const std::string& text) {
-    try {
-      SceneLoader::loadSceneText(engine(), text, "scenes/bad.json");
-    } catch (const ContentError& e) {
-      return e.what();
-    }
-    return "(no error)";
-  }
+  std::string errorOf(const std::string& text) { return sceneErrorOf(engine(), text); }
 };
 
 TEST_F(SceneFiles, FieldsAndReferencesAreSetBeforeAwake) {
