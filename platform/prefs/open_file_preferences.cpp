@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/prefs/preferences.h"
@@ -42,6 +43,68 @@ std::string oneLine(std::string text) {
   return text;
 }
 
+// A folder of the program's own beside the store, removed with what is in it.
+class CheckFolder {
+ public:
+  explicit CheckFolder(const fs::path& folder) {
+    std::string pattern = (folder / ".prefs-check-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error("preferences: the folder \"" + folder.string() +
+                               "\" cannot be written: " + std::strerror(errno));
+    path_ = pattern;
+  }
+  ~CheckFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  CheckFolder(const CheckFolder&) = delete;
+  CheckFolder& operator=(const CheckFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Larger than this, a file is not a store of a few dozen values; it is set aside unread.
+constexpr std::uintmax_t kLargestStore = 64u << 20;
+constexpr const char* kSideSuffixes[] = {"-wal", "-journal"};
+
+// Copies the store and its logs into `folder` under their own names. Throws naming the file when
+// one cannot be read; false when the store is too large to be one.
+bool copyStore(const fs::path& file, const fs::path& folder, fs::path& copy) {
+  copy = folder / file.filename();
+  std::error_code error;
+  if (fs::file_size(file, error) > kLargestStore && !error) return false;
+  auto copyOne = [&](const fs::path& from, const fs::path& to) {
+    std::error_code failed;
+    fs::copy_file(from, to, failed);
+    if (failed)
+      throw std::runtime_error("preferences: cannot read the store file \"" + from.string() +
+                               "\": " + failed.message());
+  };
+  copyOne(file, copy);
+  for (const char* suffix : kSideSuffixes) {
+    fs::path side(file.native() + suffix);
+    if (fs::exists(side, error)) copyOne(side, fs::path(copy.native() + suffix));
+  }
+  // The copies take the write check whatever the originals' permission bits.
+  for (const auto& entry : fs::directory_iterator(folder))
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add, error);
+  return true;
+}
+
+// The first dozen keys carried over, for the notice.
+std::string keyList(const SqlitePreferences::Rows& rows) {
+  std::string names;
+  size_t shown = 0;
+  for (const auto& [key, value] : rows) {
+    if (++shown > 12) return names + ", ...";
+    names += (names.empty() ? "" : ", ") + key;
+  }
+  return names;
+}
+
 }  // namespace
 
 std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::string* notice) {
@@ -57,7 +120,31 @@ std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::s
     throw std::runtime_error("preferences: the store path \"" + file + "\" is not a file");
   const bool existed = fs::exists(status);
 
-  SqlitePreferences::OpenResult opened = SqlitePreferences::open(file);
+  // An existing file is checked on a copy first: the file itself is opened only once it is
+  // known to be a sound store, so a damaged one is set aside with the very bytes the player had.
+  std::optional<std::string> damage;
+  SqlitePreferences::Rows kept;
+  if (existed) {
+    // A file the system will not let this program write says nothing about what is in it.
+    int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+      throw std::runtime_error("preferences: cannot use the store file \"" + file +
+                               "\": the file cannot be written (" + std::strerror(errno) + ")");
+    ::close(fd);
+    CheckFolder checking(folder);
+    fs::path copy;
+    if (!copyStore(path, checking.path(), copy)) {
+      damage = "it is too large to be a preferences store";
+    } else {
+      SqlitePreferences::CheckResult checked = SqlitePreferences::check(copy.string());
+      damage = checked.damage;
+      if (checked.rowsSafe) kept = std::move(checked.rows);
+    }
+  }
+
+  SqlitePreferences::OpenResult opened =
+      damage ? SqlitePreferences::OpenResult(SqlitePreferences::Unreadable{*damage})
+             : SqlitePreferences::open(file);
   bool setAsideDone = false;
   if (auto* unreadable = std::get_if<SqlitePreferences::Unreadable>(&opened)) {
     std::string reason = unreadable->reason;
@@ -66,10 +153,15 @@ std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::s
     if (std::holds_alternative<SqlitePreferences::Unreadable>(opened))
       throw std::runtime_error("preferences: cannot make a fresh store at \"" + file + "\"");
     setAsideDone = true;
+    auto& fresh = *std::get<std::unique_ptr<SqlitePreferences>>(opened);
+    for (const auto& [key, value] : kept) fresh.set(key, value);
     if (notice)
       *notice =
-          oneLine("preferences: the store \"" + file + "\" could not be read (" + reason +
-                  "); it was moved to \"" + aside.string() + "\" and a fresh store was started");
+          oneLine("preferences: the store \"" + file + "\" could not be used (" + reason +
+                  "); it was moved to \"" + aside.string() + "\" and a fresh store was started" +
+                  (kept.empty() ? std::string(" (nothing in it could be read safely)")
+                                : " keeping its " + std::to_string(kept.size()) + " values (" +
+                                      keyList(kept) + ")"));
   }
   // A new store file is not durable before its folder entry is.
   if (!existed || setAsideDone) syncFolder(folder);

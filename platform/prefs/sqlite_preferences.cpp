@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -120,7 +121,8 @@ enum class Contents { Empty, Store };
 
 // Decides whether the open file is empty, this program's store, or something else (returned as
 // the reason). Only reads.
-std::variant<Contents, SqlitePreferences::Unreadable> inspect(sqlite3* db) {
+std::variant<Contents, SqlitePreferences::Unreadable> inspect(sqlite3* db,
+                                                              SqlitePreferences::Rows* rows) {
   using Unreadable = SqlitePreferences::Unreadable;
   // The first read of the file: a file that is not a database fails here.
   std::vector<std::pair<std::string, std::string>> objects;
@@ -142,11 +144,15 @@ std::variant<Contents, SqlitePreferences::Unreadable> inspect(sqlite3* db) {
     std::string verdict = check.step() ? columnText(check.get(), 0) : "no answer";
     if (verdict != "ok") return Unreadable{"it is damaged (" + verdict + ")"};
   }
-  Statement rows(db, "SELECT key, type, value, typeof(key) FROM prefs");
-  while (rows.step()) {
-    if (columnText(rows.get(), 3) != "text" || !readValue(rows.get(), 1))
-      return Unreadable{"it holds a damaged value under \"" + columnText(rows.get(), 0) + "\""};
+  Statement scan(db, "SELECT key, type, value, typeof(key) FROM prefs");
+  SqlitePreferences::Rows read;
+  while (scan.step()) {
+    std::optional<Preferences::Value> value = readValue(scan.get(), 1);
+    if (columnText(scan.get(), 3) != "text" || !value)
+      return Unreadable{"it holds a damaged value under \"" + columnText(scan.get(), 0) + "\""};
+    read.emplace_back(columnText(scan.get(), 0), *value);
   }
+  if (rows) *rows = std::move(read);
   return Contents::Store;
 }
 
@@ -163,6 +169,32 @@ std::optional<std::string> headerProblem(const std::string& file) {
   if (got < static_cast<std::streamsize>(sizeof header) ||
       std::memcmp(header, kMagic, sizeof kMagic) != 0)
     return "it is not a database";
+  // The rest of the header: the page size, the page count and whether that count is current.
+  unsigned char rest[100 - sizeof kMagic] = {};
+  in.read(reinterpret_cast<char*>(rest), sizeof rest);
+  if (in.gcount() != static_cast<std::streamsize>(sizeof rest)) return "it is cut short";
+  auto at = [&](size_t offset, size_t bytes) {
+    std::uint64_t value = 0;
+    for (size_t i = 0; i < bytes; ++i) value = value << 8 | rest[offset - sizeof kMagic + i];
+    return value;
+  };
+  std::uint64_t pageSize = at(16, 2) == 1 ? 65536 : at(16, 2);
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    return "its header is damaged (page size " + std::to_string(pageSize) + ")";
+  // With a log beside it, pages may still be on their way into the file; without one, the file
+  // holds whole pages, and at least as many as its header counts when that count is current.
+  std::error_code error;
+  const std::uintmax_t logSize = std::filesystem::file_size(file + "-wal", error);
+  if (!error && logSize > 0) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  if (size % pageSize != 0)
+    return "it is cut short (" + std::to_string(size) + " bytes is not a whole number of " +
+           std::to_string(pageSize) + "-byte pages)";
+  const bool countCurrent = at(24, 4) == at(92, 4);
+  if (countCurrent && at(28, 4) * pageSize > size)
+    return "it is cut short (" + std::to_string(size / pageSize) + " of its " +
+           std::to_string(at(28, 4)) + " pages)";
   return std::nullopt;
 }
 
@@ -198,7 +230,7 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file) {
   // aside keeps the bytes it had.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   try {
-    auto contents = inspect(raw);
+    auto contents = inspect(raw, nullptr);
     if (auto* unreadable = std::get_if<Unreadable>(&contents)) return std::move(*unreadable);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // Durability of a returned write: see docs/preferences.md. WAL appends each commit to the
@@ -211,6 +243,55 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file) {
     if (isDamage(error.code)) return Unreadable{error.message};
     if (isBusy(error.code)) throw refuse("it is in use by another program (" + error.message + ")");
     throw refuse(error.message);
+  }
+}
+
+SqlitePreferences::CheckResult SqlitePreferences::check(const std::string& copy) {
+  CheckResult result;
+  if (std::optional<std::string> problem = headerProblem(copy)) {
+    result.damage = *problem;
+    return result;
+  }
+  sqlite3* raw = nullptr;
+  int rc =
+      sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+  if (rc != SQLITE_OK)
+    throw std::runtime_error("preferences: cannot open a copy of the store at \"" + copy +
+                             "\": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  try {
+    Rows rows;
+    auto contents = inspect(raw, &rows);
+    if (auto* unreadable = std::get_if<Unreadable>(&contents)) {
+      result.damage = unreadable->reason;
+      return result;
+    }
+    // Sound so far: every row was read from a whole file that passed the integrity check.
+    result.rows = std::move(rows);
+    result.rowsSafe = true;
+    // The copy lies in a folder of this program's own: nobody else holds it, and the folder
+    // takes writes. A write that fails here fails for what is in the file.
+    if (std::get<Contents>(contents) == Contents::Store)
+      exec(raw,
+           "BEGIN IMMEDIATE;"
+           "INSERT INTO prefs (key, type, value) VALUES ('(write check)', 'int', 0);"
+           "DELETE FROM prefs WHERE key = '(write check)';"
+           "COMMIT;");
+    return result;
+  } catch (const SqliteError& error) {
+    const int primary = error.code & 0xff;
+    const bool disk = error.code == SQLITE_IOERR_NOMEM || primary == SQLITE_FULL ||
+                      primary == SQLITE_NOMEM ||
+                      (primary == SQLITE_IOERR && error.code != SQLITE_IOERR_SHORT_READ);
+    if (disk)
+      throw std::runtime_error("preferences: cannot check a copy of the store at \"" + copy +
+                               "\": " + error.message);
+    result.damage = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY
+                        ? "it refuses writes (" + error.message + ")"
+                        : "it is damaged (" + error.message + ")";
+    return result;
   }
 }
 

@@ -3,7 +3,9 @@
 // Preferences through openFilePreferences.
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/prefs/preferences.h"
 
@@ -24,6 +26,17 @@ class SqlitePreferences final : public Preferences {
   // Throws std::runtime_error naming the file for every failure other than Unreadable: the file
   // cannot be opened or written, it is held by another program, the disk fails.
   static OpenResult open(const std::string& file);
+
+  using Rows = std::vector<std::pair<std::string, Value>>;
+  struct CheckResult {
+    std::optional<std::string> damage;  // why the file cannot be used as a store
+    Rows rows;                          // its values, when they could be read safely
+    bool rowsSafe = false;
+  };
+  // Checks a copy of a store file (with its side files beside it under the same name) in a
+  // folder of the program's own: that it is this program's store, whole, sound, and takes a
+  // write. Changes the copy. Throws std::runtime_error for a disk failure.
+  static CheckResult check(const std::string& copy);
 
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;

@@ -620,4 +620,141 @@ TEST(FilePreferences, MissingFoldersAreMade) {
   EXPECT_EQ(openWithoutNotice(file)->getInt("Coins"), 7);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Damaged stores: each is set aside byte for byte with its logs, and the game saves again on a
+// fresh store that keeps what could be read safely.
+
+const std::vector<std::pair<std::string, int>> kProgress = {
+    {"LevelNo", 7},    {"Coins", 120},  {"Keys", 2},         {"UnlockedCH", 3},
+    {"UnlockedTr", 1}, {"Selected", 2}, {"Selectedbrec", 1}, {"rate", 1}};
+
+void makeProgress(const fs::path& file) {
+  auto prefs = openWithoutNotice(file);
+  for (const auto& [key, value] : kProgress) prefs->setInt(key, value);
+  prefs->setFloat("BestR", 3.5f);
+}
+
+void changeByte(const fs::path& file, size_t offset, char value) {
+  std::string bytes = readBytes(file);
+  ASSERT_LT(offset, bytes.size());
+  bytes[offset] = value;
+  writeBytes(file, bytes);
+}
+
+// The state a program killed in the middle of a transaction leaves: the file with the
+// transaction's first page written over, and the journal that restores it.
+void leaveHotJournal(const fs::path& file) {
+  // Enough rows for the change to spill out of a one-page cache into the file.
+  runSql(file,
+         "PRAGMA journal_mode = DELETE;"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+         "INSERT INTO prefs SELECT 'filler ' || i, 'int', i FROM n;");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA cache_size = 1; BEGIN IMMEDIATE;"
+                         "UPDATE prefs SET value = value + 100 WHERE type = 'int';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const fs::path journal = file.string() + "-journal";
+  ASSERT_TRUE(fs::exists(journal));
+  const std::string bytes = readBytes(file), log = readBytes(journal);
+  sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  writeBytes(file, bytes);
+  writeBytes(journal, log);
+}
+
+struct DamageCase {
+  std::string name;
+  std::function<void(const fs::path& file)> damage;
+  bool keepsProgress;  // the values could be read safely and are carried over
+};
+void PrintTo(const DamageCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DamagedStore : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedStore, IsSetAsideByteForByteAndTheGameSavesAgain) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  makeProgress(file);
+  GetParam().damage(file);
+  std::map<std::string, std::string> before;  // every file of the store's family, by suffix
+  for (const char* suffix : {"", "-wal", "-journal"})
+    if (fs::exists(file.string() + suffix)) before[suffix] = readBytes(file.string() + suffix);
+
+  std::string notice;
+  auto prefs = platform::openFilePreferences(file.string(), &notice);
+  EXPECT_THAT(notice, HasSubstr("could not be used"));
+  EXPECT_THAT(notice, Not(HasSubstr("\n")));
+
+  std::string aside;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && !name.ends_with("-wal") &&
+        !name.ends_with("-journal") && !name.ends_with("-shm"))
+      aside = entry.path().string();
+  }
+  ASSERT_FALSE(aside.empty()) << notice;
+  EXPECT_THAT(notice, HasSubstr(aside));
+  for (const auto& [suffix, bytes] : before) {
+    SCOPED_TRACE("aside" + suffix);
+    ASSERT_TRUE(fs::exists(aside + suffix));
+    EXPECT_TRUE(readBytes(aside + suffix) == bytes) << "the set-aside copy is the original";
+  }
+  for (const std::string& name : folderEntries(dir.path()))
+    EXPECT_EQ(name.rfind(".prefs-check", 0), std::string::npos) << "left behind: " << name;
+
+  if (GetParam().keepsProgress) {
+    for (const auto& [key, value] : kProgress) EXPECT_EQ(prefs->getInt(key, -1), value) << key;
+    EXPECT_EQ(prefs->getFloat("BestR"), 3.5f);
+    EXPECT_THAT(notice, HasSubstr("keeping its 9 values"));
+  } else {
+    EXPECT_TRUE(prefs->keys().empty());
+    EXPECT_THAT(notice, HasSubstr("nothing in it could be read safely"));
+  }
+  // The game saves again, and the next start reads it quietly.
+  prefs->setInt("Coins", 500);
+  prefs.reset();
+  auto again = openWithoutNotice(file);
+  EXPECT_EQ(again->getInt("Coins"), 500);
+  again->setInt("Keys", 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedStore,
+    ::testing::Values(
+        // The header's write version: the file reads well and refuses every write.
+        DamageCase{"HeaderByteThatStopsWrites", [](const fs::path& f) { changeByte(f, 18, 3); },
+                   true},
+        DamageCase{"DamagedSchemaText",
+                   [](const fs::path& f) {
+                     std::string bytes = readBytes(f);
+                     size_t at = bytes.find("CREATE TABLE prefs");
+                     ASSERT_NE(at, std::string::npos);
+                     bytes[at + 7] = '#';
+                     writeBytes(f, bytes);
+                   },
+                   false},
+        DamageCase{"CutShortByOneByte",
+                   [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 1); }, false},
+        // Writes a run acknowledged are still in the log when the file is found damaged.
+        DamageCase{"AcknowledgedWritesInTheLogOfADamagedFile",
+                   [](const fs::path& f) {
+                     runSql(f, "UPDATE prefs SET value = 8 WHERE key = 'LevelNo';", true);
+                     runSql(f, "UPDATE prefs SET value = 7 WHERE key = 'LevelNo';", true);
+                     changeByte(f, 18, 3);
+                   },
+                   true},
+        // Opening the file would replay the journal into it before the damage shows.
+        DamageCase{"HotJournalBesideADamagedFile",
+                   [](const fs::path& f) {
+                     leaveHotJournal(f);
+                     changeByte(f, 68, 0);  // the application id: not this program's store
+                   },
+                   false}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
 }  // namespace
