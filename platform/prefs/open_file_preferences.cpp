@@ -157,7 +157,7 @@ std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::s
     for (const auto& [key, value] : kept) fresh.set(key, value);
     if (notice)
       *notice =
-          oneLine("preferences: the store \"" + file + "\" could not be used (" + reason +
+          oneLine("preferences: the store \"" + file + "\" could not be read (" + reason +
                   "); it was moved to \"" + aside.string() + "\" and a fresh store was started" +
                   (kept.empty() ? std::string(" (nothing in it could be read safely)")
                                 : " keeping its " + std::to_string(kept.size()) + " values (" +

@@ -687,7 +687,7 @@ TEST_P(DamagedStore, IsSetAsideByteForByteAndTheGameSavesAgain) {
 
   std::string notice;
   auto prefs = platform::openFilePreferences(file.string(), &notice);
-  EXPECT_THAT(notice, HasSubstr("could not be used"));
+  EXPECT_THAT(notice, HasSubstr("could not be read"));
   EXPECT_THAT(notice, Not(HasSubstr("\n")));
 
   std::string aside;
