@@ -27,7 +27,6 @@ namespace game {
 
 ROOFTOP_DEFINE_COMPONENT(GameManager)
 
-int GameManager::PositionsLost = 0;
 GameManager::SceneRef GameManager::LastPattern;
 bool GameManager::LostLevel = false;
 std::vector<int> GameManager::patternNum;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
+#include "runner/race_link.h"
 
 namespace platform {
 class Image;
@@ -21,7 +21,7 @@ namespace game {
 class Enemy;
 class Player;
 
-class GameManager : public platform::Component {
+class GameManager : public RaceLink {
   ROOFTOP_COMPONENT(GameManager)
  public:
   template <class T>
@@ -69,7 +69,7 @@ class GameManager : public platform::Component {
   SceneRef pattern1;        // first segment of a replayed course
 
   // --- Race-wide state: lives for the run of the program, survives scene reloads. ----------
-  static int PositionsLost;  // rivals that crossed the finish line before the player
+  // (PositionsLost, the rivals that crossed the finish line before the player, is RaceLink's.)
   static SceneRef LastPattern;
   static bool LostLevel;               // the last finished stage was lost: replay its course
   static std::vector<int> patternNum;  // template indices of the current course, in order
@@ -90,7 +90,7 @@ class GameManager : public platform::Component {
   void OffScripts(bool active);
   void SetCurrentPostion();
   void ProgressBar();
-  void CompleteStage();
+  void CompleteStage() override;
   void Restart();
   void Skip();
   void SkipMethod(bool completed, std::string advertiser);

@@ -8,9 +8,9 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
-#include "race/game_manager.h"
 #include "race/saved_progress.h"
 #include "runner/course_vocabulary.h"
+#include "runner/race_link.h"
 
 using platform::RayHit;
 using platform::SceneObject;
@@ -39,165 +39,131 @@ void Enemy::start() {
   _rigidbody = getComponent<platform::RigidBody>();
 }
 
-void Enemy::fixedUpdate() {
+// --- The rival's own steps of the locomotion step (RunnerBody::fixedUpdate runs them) -------
+// Distances are measured from where the rival is now to the hit point, those of the ledge and
+// climb-top rays from the rays' own origins.
+
+void Enemy::lookAhead(float t) {
   const AnimParams& anim = AnimParams::get();
-  platform::PhysicsWorld& physics = engine().physics();
-  SceneObject& self = object();
-  const float t = engine().time().deltaTime();
-
-  // 1. Model check: a replaced model is found again at its place in the layout.
-  if (!player) player = modelSlot();
-
-  // 2. Layer rule: runners pass through each other.
-  physics.ignoreLayerCollision(kRunnerLayer, kRunnerLayer);
-
-  // 3. Forward ray.
   RayHit ahead;
-  if (physics.raycast(self.position(), Vec3::forward(), 200, ahead)) {
-    const SceneObject& h = *ahead.object;
-    // 3a. Forward jump towards a climbable wall; spent even when Jump did nothing.
-    if (NameContains(h) && distanceTo(ahead) > 1 && distanceTo(ahead) < 3) {
-      if (!JumpCheckForward && !ClimbCheck) {
-        Jump();
-        JumpCheckForward = true;
-      }
-    } else if (NameContains(h) && distanceTo(ahead) < 0.6f) {
-      // 3b. Climb: driven straight up while the wall stays this close.
-      ClimbCheck = true;
-      if (_rigidbody) _rigidbody->setVelocity(self.up() * 200 * t);
-      setAnimBool(anim.Climb, true);
-    }
-    // 3c. Obstacles ahead, whatever 3a and 3b did. Only the exact name "Slide" is a slide piece.
-    if (Onetime) {
-      if (h.name() == kSlide && h.layer() == kSlideLayer && distanceTo(ahead) < 5) {
-        Onetime = false;
-        fireAnimTrigger(anim.JumpOver);
-        setAnimFloat(anim.JumpOverFloat, 0);
-        IncSpeed(0.05f);
-      } else if (h.name() == kVaultObstacle && h.layer() == kVaultLayer && distanceTo(ahead) < 7) {
-        Onetime = false;
-        addImpulse(self.up() * 10 * t);
-        fireAnimTrigger(anim.JumpOver);
-        setAnimFloat(anim.JumpOverFloat, static_cast<float>(engine().random().range(3, 7)));
-        IncSpeed(0.05f);
-      } else if (h.name() == kJumpPad && h.layer() == kJumpPadLayer && distanceTo(ahead) < 2) {
-        BoostJump();
-      }
-    }
-  }
-
-  // 4. Ground ray.
-  RayHit ground;
-  if (!physics.raycast(self.position(), Vec3::down(), 200, ground)) {
-    // Nothing below at all: jump, and no fog test on this step.
-    Jump();
-  } else {
-    RayHit ledge;
-    const RayHit* lastDown = &ground;  // the latest downward cast of this step
-    bool fogTest = true;
-    if (NameContains(*ground.object) && distanceTo(ground) < 1.5f) {
-      // 4a. Ground: land if a jump is pending, then run.
-      if (JumpCheck) {
-        Onetime = true;
-        JumpCheck = false;
-        setAnimBool(anim.OnAir, false);
-      }
-      addForce(self.forward() * Speed * multiplier * t);
-    } else if (ClimbCheck || !Onetime || timeCheck || animBool(anim.OnAir)) {
-      // 4b. Not grounded: step onto a ledge 1 ahead. Unlike the player's, needs no Onetime.
-      const Vec3 p = self.position();
-      const Vec3 ledgeOrigin{p.x, p.y, p.z + 1};
-      if (physics.raycast(ledgeOrigin, Vec3::down(), 200, ledge)) {
-        lastDown = &ledge;
-        if (animBool(anim.OnAir) && platform::distance(ledgeOrigin, ledge.point) < 1) {
-          const Vec3 q = self.position();
-          self.setPosition({q.x, q.y, q.z + 0.02f});
-          addForce(self.up() * 200 * t);
-          addForce(self.forward() * 400 * t);
-        }
-      } else {
-        fogTest = false;  // the ledge ray found nothing: no fog test on this step
-      }
-    } else {
-      // 4c. Run-off: ready, not climbing, not pausing, not in the air, no climbable ground.
-      JumpCheckForward = false;
+  if (!engine().physics().raycast(object().position(), Vec3::forward(), kLookAhead, ahead)) return;
+  const float d = distanceTo(ahead);
+  const bool climbable = NameContains(*ahead.object);
+  if (climbable && d > 1 && d < 3) {
+    // 3.1 Forward jump: spent even when Jump did nothing.
+    if (!JumpCheckForward && !ClimbCheck) {
       Jump();
+      JumpCheckForward = true;
     }
-    // 4d. Fog below: respawn.
-    if (fogTest && lastDown->object->name() == kFogBelow && distanceTo(*lastDown) < 1.5f)
-      FogCollide();
+  } else if (climbable && d < 0.6f) {
+    // 3.2 Climb: driven straight up while the wall stays this close.
+    ClimbCheck = true;
+    setVelocity(object().up() * 200 * t);
+    setAnimBool(anim.Climb, true);
   }
+  // 4. Obstacles ahead, whatever 3.1 and 3.2 did.
+  if (Onetime) obstaclesAhead(ahead, t);
+}
 
-  // 5. End of climb: nothing within 1 ahead just below the rival's position.
-  {
-    const Vec3 p = self.position();
-    const Vec3 topOrigin{p.x, p.y - 0.1f, p.z};
-    RayHit top;
-    const bool topHit = physics.raycast(topOrigin, Vec3::forward(), 200, top);
-    if (ClimbCheck && (!topHit || platform::distance(topOrigin, top.point) > 1)) {
-      ClimbCheck = false;
-      timeCheck = true;
-      addImpulse(self.forward() * 50 * t);
-      addImpulse(self.up() * 50 * t);
-      setAnimBool(anim.Climb, false);
-      setAnimBool(anim.OnAir, false);
-    }
-  }
-
-  // 6. Right ray, then 7. left ray: a wall run that starts on the right keeps the left from
-  // acting in the same step. No side fog for rivals.
-  wallRunSide(Vec3::right(), Right, Left, anim.WallRunR);
-  wallRunSide(Vec3::left(), Left, Right, anim.WallRunL);
-
-  // 8. Pause after a climb: one second of step time.
-  if (timeCheck) {
-    timecheckCount += t;
-    if (timecheckCount >= 1) {
-      timeCheck = false;
-      Onetime = true;
-      timecheckCount = 0;
-    }
+void Enemy::obstaclesAhead(const RayHit& ahead, float t) {
+  const AnimParams& anim = AnimParams::get();
+  const SceneObject& h = *ahead.object;
+  const float d = distanceTo(ahead);
+  // Unlike the player, only the exact name "Slide" is a slide piece, a slide or vault speeds up
+  // by 0.05, and there are no effects.
+  if (h.name() == kSlide && h.layer() == kSlideLayer && d < 5) {
+    // 4.1 Slide.
+    Onetime = false;
+    fireAnimTrigger(anim.JumpOver);
+    setAnimFloat(anim.JumpOverFloat, 0);
+    IncSpeed(0.05f);
+  } else if (h.name() == kVaultObstacle && h.layer() == kVaultLayer && d < 7) {
+    // 4.2 Vault.
+    Onetime = false;
+    addImpulse(object().up() * 10 * t);
+    fireAnimTrigger(anim.JumpOver);
+    setAnimFloat(anim.JumpOverFloat, static_cast<float>(engine().random().range(3, 7)));
+    IncSpeed(0.05f);
+  } else if (h.name() == kJumpPad && h.layer() == kJumpPadLayer && d < 2) {
+    // 4.3 Jump pad ahead.
+    BoostJump();
   }
 }
 
-void Enemy::wallRunSide(const Vec3& direction, bool& side, bool otherSide, int wallRunParam) {
+const RayHit* Enemy::groundAndLedge(RayHit& ground, RayHit& ledge, float t) {
+  platform::PhysicsWorld& physics = engine().physics();
   const AnimParams& anim = AnimParams::get();
-  SceneObject& self = object();
-  const float t = engine().time().deltaTime();
 
-  RayHit wall;
-  if (!engine().physics().raycast(self.position(), direction, 400, wall)) {
-    // 6c. Past the end of the wall: the run ends without re-arming Onetime.
-    if (side) {
-      side = false;
-      Onetime2 = true;
-      LeftRight = false;
-      LeftRightJump();
+  // Nothing below at all: jump; there is nothing for a fog test.
+  if (!physics.raycast(object().position(), Vec3::down(), kLookDown, ground)) {
+    Jump();
+    return nullptr;
+  }
+
+  // 5.1 Grounded on climbable ground: land if a jump is pending, then run on.
+  if (NameContains(*ground.object) && distanceTo(ground) < 1.5f) {
+    if (JumpCheck) {
+      Onetime = true;
+      JumpCheck = false;
+      setAnimBool(anim.OnAir, false);
     }
+    addForce(object().forward() * Speed * multiplier * t);
+    return &ground;
+  }
+
+  // 5.2 and 6. Not grounded while climbing, gated, pausing or airborne: the ledge test.
+  if (ClimbCheck || !Onetime || timeCheck || animBool(anim.OnAir)) {
+    const Vec3 p = object().position();
+    const Vec3 ledgeOrigin{p.x, p.y, p.z + 1};
+    if (!physics.raycast(ledgeOrigin, Vec3::down(), kLookDown, ledge)) return nullptr;
+    // Step onto the roof edge one unit ahead. Unlike the player's, needs no Onetime.
+    if (animBool(anim.OnAir) && platform::distance(ledgeOrigin, ledge.point) < 1) {
+      const Vec3 q = object().position();
+      object().setPosition({q.x, q.y, q.z + 0.02f});
+      addForce(object().up() * 200 * t);
+      addForce(object().forward() * 400 * t);
+    }
+    return &ledge;
+  }
+
+  // 5.3 Run-off: ready, not climbing, not pausing, not in the air, no climbable ground.
+  JumpCheckForward = false;
+  Jump();
+  return &ground;
+}
+
+void Enemy::endOfClimb(float t) {
+  // Nothing within 1 ahead just below the rival's position: the top is reached.
+  const Vec3 p = object().position();
+  const Vec3 topOrigin{p.x, p.y - 0.1f, p.z};
+  RayHit top;
+  const bool topHit = engine().physics().raycast(topOrigin, Vec3::forward(), kLookAhead, top);
+  if (ClimbCheck && (!topHit || platform::distance(topOrigin, top.point) > 1)) finishClimb(t);
+}
+
+void Enemy::sideRay(bool rightSide, float t) {
+  const AnimParams& anim = AnimParams::get();
+  bool& running = rightSide ? Right : Left;
+  const bool otherRunning = rightSide ? Left : Right;
+  const int wallRunParam = rightSide ? anim.WallRunR : anim.WallRunL;
+
+  RayHit side;
+  const Vec3 direction = rightSide ? Vec3::right() : Vec3::left();
+  if (!engine().physics().raycast(object().position(), direction, kLookSideways, side)) {
+    // Past the end of the wall: the run ends without re-arming Onetime.
+    if (running) fallAwayFromWall(running);
     return;
   }
-  if (otherSide) return;  // a run along the other wall is in progress
-  const bool building = NameContain(kWallRunPrefix, *wall.object);
-  if (building && distanceTo(wall) < 1) {
-    // 6a. Wall run: begins once, then presses the rival down and drives it along the wall.
-    if (Onetime2) {
-      side = true;
-      Onetime = true;
-      JumpCheck = true;
-      LeftRight = true;
-      Onetime2 = false;
-      setAnimBool(anim.OnAir, true);
-      setAnimBool(wallRunParam, true);
-    }
-    addForce(self.up() * -20 * t);
-    addForce(self.forward() * Speed * t);  // no multiplier along the wall
-  } else if (building && distanceTo(wall) > 1 && LeftRight) {
-    // 6b. Drifted away from a wall the ray still sees.
-    side = false;
-    Onetime = true;
-    Onetime2 = true;
-    LeftRight = false;
-    LeftRightJump();
+
+  // No side fog for rivals.
+
+  if (otherRunning) return;  // a run along the other wall is in progress
+  const bool wall = NameContain(kWallRunPrefix, *side.object);
+  const float d = distanceTo(side);
+  if (wall && d < 1) {
+    runAlongWall(running, wallRunParam, t);
+  } else if (wall && d > 1 && LeftRight) {
+    driftOffWall(running);
   }
 }
 
@@ -260,22 +226,16 @@ void Enemy::OneTimeTrue() {
 }
 
 void Enemy::FogCollide() {
-  distance.clear();
-  Tempdistance.clear();
+  // The rival's respawn points: the children of "Spawns", gathered afresh on every call.
   SpawnPositions.clear();
   if (SceneObject* spawns = engine().find(kRivalSpawns))
     for (const auto& point : spawns->children()) SpawnPositions.emplace_back(point.get());
-
-  const Vec3 p = object().position();
-  for (const auto& point : SpawnPositions) {
-    const float d = platform::distance(p, point->position());
-    distance.push_back(d);
-    Tempdistance.push_back(d);
-  }
-  if (distance.empty()) {
+  SceneObject* chosen = nearestSpawnPosition();
+  if (!chosen) {
     // No respawn point: the rival stays where it is; said once so a rival resting on fog does
-    // not fill the log on every step.
-    if (!reportedNoSpawns_) {
+    // not fill the log on every step. A position that is not a number compares with no
+    // distance: no sound choice, and the rival stays put without a word.
+    if (SpawnPositions.empty() && !reportedNoSpawns_) {
       engine().log().write("Enemy at " + object().path() +
                            ": no respawn point (no \"Spawns\" object or it has no children); "
                            "staying in place");
@@ -283,14 +243,8 @@ void Enemy::FogCollide() {
     }
     return;
   }
-  std::sort(distance.begin(), distance.end());
-  // The first position holding the nearest distance: on a tie the earliest child wins.
-  const auto nearest = std::find(Tempdistance.begin(), Tempdistance.end(), distance.front());
-  // A position that is not a number equals no distance: no sound choice, the rival stays put.
-  if (nearest == Tempdistance.end()) return;
-  const SceneObject& chosen = *SpawnPositions[nearest - Tempdistance.begin()];
   // Velocity, flags and animation parameters stay as they are.
-  object().setPosition(chosen.position());
+  object().setPosition(chosen->position());
 }
 
 void Enemy::onContactEnded(SceneObject& other) {
@@ -309,39 +263,10 @@ void Enemy::onTriggerEntered(SceneObject& other) {
     IncSpeed(0.05f);
   }
   if (other.layer() == kFinishLayer) {
-    GameManager::PositionsLost += 1;
+    RaceLink::PositionsLost += 1;
     // The body and model stay with the last animation state; only the component goes.
     engine().destroy(*this);
   }
-}
-
-void Enemy::addForce(const Vec3& force) {
-  if (_rigidbody) _rigidbody->addForce(force);
-}
-
-void Enemy::addImpulse(const Vec3& impulse) {
-  if (_rigidbody) _rigidbody->addImpulse(impulse);
-}
-
-void Enemy::setAnimBool(int id, bool value) {
-  if (platform::Animator* a = animator()) a->setBool(id, value);
-}
-
-void Enemy::setAnimFloat(int id, float value) {
-  if (platform::Animator* a = animator()) a->setFloat(id, value);
-}
-
-void Enemy::fireAnimTrigger(int id) {
-  if (platform::Animator* a = animator()) a->setTrigger(id);
-}
-
-bool Enemy::animBool(int id) const {
-  const platform::Animator* a = animator();
-  return a && a->getBool(id);
-}
-
-float Enemy::distanceTo(const RayHit& hit) const {
-  return platform::distance(object().position(), hit.point);
 }
 
 }  // namespace game

@@ -2,7 +2,9 @@
 // A rival runner: looks around with ray casts on every physics step and answers with runs,
 // jumps, climbs, slides, vaults, boost jumps and wall runs of its own strengths. It never steers;
 // its only sideways motion is the random push a jump may give.
-#include "platform/core/math.h"
+//
+// Its locomotion step has the player's shape and numbering (runner/player.h); where a rival's
+// rule differs, the step piece says so.
 #include "platform/physics/ray_hit.h"
 #include "runner/runner_body.h"
 
@@ -13,8 +15,6 @@ class Enemy : public RunnerBody {
  public:
   // Raises Speed by the stage number and binds the model and the rigid body.
   void start() override;
-  // The locomotion step, steps 1 to 8 in order.
-  void fixedUpdate() override;
   // The end of a contact with a grille throws the rival into a jump.
   void onContactEnded(platform::SceneObject& other) override;
   // Billboard speed-up, then the finish line.
@@ -25,23 +25,21 @@ class Enemy : public RunnerBody {
   void Jump();  // nothing at all while Onetime is clear
   void BoostJump();
   void IncSpeed(float speed);  // speed level clamped to 1..4, used as multiplier
-  void LeftRightJump();
+  void LeftRightJump() override;
   void OneTimeTrue();
   // Respawn at the nearest child of "Spawns", the earliest child on a tie.
-  void FogCollide();
+  void FogCollide() override;
 
  private:
-  // Steps 6 and 7: one side ray. `side` is the wall run flag of that side, `otherSide` the
-  // opposite one; `wallRunParam` the animation bool of that side.
-  void wallRunSide(const platform::Vec3& direction, bool& side, bool otherSide, int wallRunParam);
-
-  void addForce(const platform::Vec3& force);
-  void addImpulse(const platform::Vec3& impulse);
-  void setAnimBool(int id, bool value);
-  void setAnimFloat(int id, float value);
-  void fireAnimTrigger(int id);
-  bool animBool(int id) const;
-  float distanceTo(const platform::RayHit& hit) const;
+  // Its own steps of the locomotion step (RunnerBody::fixedUpdate), in the order they run.
+  void lookAhead(float t) override;                             // 3. forward jump or climb
+  void obstaclesAhead(const platform::RayHit& ahead, float t);  // 4. slide, vault, jump pad
+  // 5 and 6. Returns the last downward hit for the fog test, or null when there is to be no
+  // fog test.
+  const platform::RayHit* groundAndLedge(platform::RayHit& ground, platform::RayHit& ledge,
+                                         float t) override;
+  void endOfClimb(float t) override;               // 8
+  void sideRay(bool rightSide, float t) override;  // 9 and 10
 
   bool reportedNoSpawns_ = false;  // the missing respawn points are logged once per rival
 };

@@ -14,6 +14,7 @@
 #include "platform/scene_files/template.h"
 #include "race/saved_progress.h"
 #include "runner/course_vocabulary.h"
+#include "runner/race_link.h"
 
 using platform::RayHit;
 using platform::SceneObject;
@@ -22,11 +23,6 @@ using platform::Vec3;
 namespace game {
 
 namespace {
-
-// Ray lengths of the locomotion step, in world units.
-constexpr float kLookAhead = 200;
-constexpr float kLookDown = 200;
-constexpr float kLookSideways = 400;
 
 bool playing(const Player::Effect& e) {
   return e && e->isPlaying();
@@ -87,22 +83,6 @@ void Player::describe(platform::Describe<Player>& d) {
   d.method("ChangeCH", &Player::ChangeCH);
 }
 
-// --- Animation parameters on the animated model; nothing while it has no controller. -------
-
-void Player::setBool(int id, bool value) {
-  if (platform::Animator* a = animator()) a->setBool(id, value);
-}
-void Player::setFloat(int id, float value) {
-  if (platform::Animator* a = animator()) a->setFloat(id, value);
-}
-void Player::setTrigger(int id) {
-  if (platform::Animator* a = animator()) a->setTrigger(id);
-}
-bool Player::getBool(int id) const {
-  const platform::Animator* a = animator();
-  return a && a->getBool(id);
-}
-
 // --- Set-up and the late frame -------------------------------------------------------------
 
 void Player::awake() {
@@ -126,109 +106,70 @@ void Player::lateUpdate() {
   // down and on. t is the frame's duration here.
   const float t = engine().time().deltaTime();
   const float y = object().position().y;
-  if (height > y && getBool(AnimParams::get().OnAir) && !Left && !Right) {
-    if (platform::RigidBody* body = _rigidbody.get()) {
-      body->addImpulse(-object().up() * 25 * t);
-      body->addImpulse(object().forward() * 20 * t);
-    }
+  if (height > y && animBool(AnimParams::get().OnAir) && !Left && !Right) {
+    addImpulse(-object().up() * 25 * t);
+    addImpulse(object().forward() * 20 * t);
   }
   height = y;
 }
 
-// --- The locomotion step -------------------------------------------------------------------
-// P, the runner's position, is read afresh for every ray and test: a move earlier in the same
-// step may have put the runner elsewhere.
+// --- The player's own steps of the locomotion step (RunnerBody::fixedUpdate runs them) ------
+// Distances are the rays' own, from each ray's origin to its hit point.
 
-void Player::fixedUpdate() {
-  const float t = engine().time().deltaTime();
-  platform::PhysicsWorld& physics = engine().physics();
+void Player::lookAhead(float t) {
   const AnimParams& anim = AnimParams::get();
-
-  // 1. Model check: the outfit change removes the old model at the end of its frame.
-  if (!player) player = modelSlot();
-
-  // 2. Runners pass through each other.
-  physics.ignoreLayerCollision(kRunnerLayer, kRunnerLayer);
-
-  // 3. Forward ray: jump towards a climbable wall, or climb it when very close.
   RayHit ahead;
-  if (physics.raycast(object().position(), Vec3::forward(), kLookAhead, ahead)) {
-    const float d = ahead.distance;
-    const bool climbable = NameContains(*ahead.object);
-    if (climbable && d > 1 && d < 3) {
-      // One forward jump per stretch of ground; the flag is set even when Jump is gated off.
-      if (!JumpCheckForward && !ClimbCheck) {
-        Jump();
-        JumpCheckForward = true;
-        wasclimb = false;
-      }
-    } else if (climbable && d < 0.6f) {
-      wasclimb = true;
-      ClimbCheck = true;
-      stop(Run);
-      if (platform::RigidBody* body = _rigidbody.get()) body->setVelocity(object().up() * 200 * t);
-      setBool(anim.Climb, true);
+  if (!engine().physics().raycast(object().position(), Vec3::forward(), kLookAhead, ahead)) return;
+  const float d = ahead.distance;
+  const bool climbable = NameContains(*ahead.object);
+  if (climbable && d > 1 && d < 3) {
+    // 3.1 Forward jump: one per stretch of ground; spent even when Jump is gated off.
+    if (!JumpCheckForward && !ClimbCheck) {
+      Jump();
+      JumpCheckForward = true;
+      wasclimb = false;
     }
-    // 4. Slide, vault or jump pad ahead; a jump in step 3 has already closed the gate.
-    if (Onetime) forwardReactions(ahead);
+  } else if (climbable && d < 0.6f) {
+    // 3.2 Climb: driven straight up while the wall stays this close.
+    wasclimb = true;
+    ClimbCheck = true;
+    stop(Run);
+    setVelocity(object().up() * 200 * t);
+    setAnimBool(anim.Climb, true);
   }
-
-  // 5 and 6. Ground ray, then the ledge test when airborne or climbing.
-  RayHit ground;
-  RayHit ledge;
-  const RayHit* lastDown = groundAndLedge(ground, ledge);
-
-  // 7. Fog below: measured from where the runner is now, whichever ray found the fog.
-  if (lastDown && lastDown->object->name() == kFogBelow &&
-      platform::distance(object().position(), lastDown->point) < 1.5f)
-    FogCollide();
-
-  // 8. End of a climb.
-  endOfClimb(t);
-
-  // 9 and 10. Side rays: side fog and wall runs; the right side is tried first.
-  sideRay(true, t);
-  sideRay(false, t);
-
-  // 11. Pause after a climb.
-  if (timeCheck) {
-    timecheckCount += t;
-    if (timecheckCount >= 1) {
-      timeCheck = false;
-      Onetime = true;
-      timecheckCount = 0;
-    }
-  }
+  // 4. Obstacles ahead; a jump in 3.1 has already closed the gate.
+  if (Onetime) obstaclesAhead(ahead, t);
 }
 
-void Player::forwardReactions(const RayHit& hit) {
+void Player::obstaclesAhead(const RayHit& ahead, float t) {
   const AnimParams& anim = AnimParams::get();
-  const std::string& name = hit.object->name();
-  const int layer = hit.object->layer();
-  const float d = hit.distance;
+  const std::string& name = ahead.object->name();
+  const int layer = ahead.object->layer();
+  const float d = ahead.distance;
   if (isSlidePiece(name) && layer == kSlideLayer && d < 5) {
+    // 4.1 Slide.
     Onetime = false;
-    setTrigger(anim.JumpOver);
-    setFloat(anim.JumpOverFloat, 0);
+    fireAnimTrigger(anim.JumpOver);
+    setAnimFloat(anim.JumpOverFloat, 0);
     playUnlessPlaying(Speedup);
     IncSpeed(0.1f);
   } else if (name == kVaultObstacle && layer == kVaultLayer && d < 7) {
+    // 4.2 Vault.
     Onetime = false;
-    if (platform::RigidBody* body = _rigidbody.get())
-      body->addImpulse(object().up() * engine().time().deltaTime() * 10);
-    setTrigger(anim.JumpOver);
-    setFloat(anim.JumpOverFloat, static_cast<float>(engine().random().range(3, 7)));
+    addImpulse(object().up() * t * 10);
+    fireAnimTrigger(anim.JumpOver);
+    setAnimFloat(anim.JumpOverFloat, static_cast<float>(engine().random().range(3, 7)));
     playUnlessPlaying(Speedup);
     IncSpeed(0.1f);
   } else if (name == kJumpPad && layer == kJumpPadLayer && d < 2) {
+    // 4.3 Jump pad ahead.
     BoostJump();
   }
 }
 
-const RayHit* Player::groundAndLedge(RayHit& ground, RayHit& ledge) {
+const RayHit* Player::groundAndLedge(RayHit& ground, RayHit& ledge, float t) {
   platform::PhysicsWorld& physics = engine().physics();
   const AnimParams& anim = AnimParams::get();
-  const float t = engine().time().deltaTime();
 
   // Nothing below at all: jump (if the gate allows); there is nothing for a fog test.
   if (!physics.raycast(object().position(), Vec3::down(), kLookDown, ground)) {
@@ -242,27 +183,24 @@ const RayHit* Player::groundAndLedge(RayHit& ground, RayHit& ledge) {
       Onetime = true;
       JumpCheck = false;
       if (!playing(land) && !wasclimb) play(land);
-      setBool(anim.OnAir, false);
+      setAnimBool(anim.OnAir, false);
     }
     playUnlessPlaying(Run);
-    if (platform::RigidBody* body = _rigidbody.get())
-      body->addForce(object().forward() * (Speed * multiplier) * t);
+    addForce(object().forward() * (Speed * multiplier) * t);
     return &ground;
   }
 
   // 5.2 and 6. Not grounded while climbing, gated, pausing or airborne: the ledge test. The
   // flags are tested in this order.
-  if (ClimbCheck || !Onetime || timeCheck || getBool(anim.OnAir)) {
+  if (ClimbCheck || !Onetime || timeCheck || animBool(anim.OnAir)) {
     const Vec3 p = object().position();
-    const Vec3 ahead{p.x, p.y, p.z + 1};
-    if (!physics.raycast(ahead, Vec3::down(), kLookDown, ledge)) return nullptr;
-    // Step onto the roof edge one unit ahead.
-    if (Onetime && getBool(anim.OnAir) && ledge.distance < 1) {
+    const Vec3 ledgeOrigin{p.x, p.y, p.z + 1};
+    if (!physics.raycast(ledgeOrigin, Vec3::down(), kLookDown, ledge)) return nullptr;
+    // Step onto the roof edge one unit ahead; only while a move may start.
+    if (Onetime && animBool(anim.OnAir) && ledge.distance < 1) {
       object().setPosition({p.x, p.y, p.z + 0.02f});
-      if (platform::RigidBody* body = _rigidbody.get()) {
-        body->addForce(object().up() * 200 * t);
-        body->addForce(object().forward() * 400 * t);
-      }
+      addForce(object().up() * 200 * t);
+      addForce(object().forward() * 400 * t);
     }
     return &ledge;
   }
@@ -280,72 +218,42 @@ const RayHit* Player::groundAndLedge(RayHit& ground, RayHit& ledge) {
 }
 
 void Player::endOfClimb(float t) {
-  // The ray only matters while climbing; without a climb it would change nothing.
+  // The climb-top ray only matters while climbing; without a climb it would change nothing.
   if (!ClimbCheck) return;
   const Vec3 p = object().position();
-  RayHit wall;
-  const bool hit =
-      engine().physics().raycast({p.x, p.y - 0.1f, p.z}, Vec3::forward(), kLookAhead, wall);
-  if (hit && !(wall.distance > 1)) return;
-  ClimbCheck = false;
-  timeCheck = true;
-  if (platform::RigidBody* body = _rigidbody.get()) {
-    body->addImpulse(object().forward() * 50 * t);
-    body->addImpulse(object().up() * 50 * t);
-  }
-  const AnimParams& anim = AnimParams::get();
-  setBool(anim.Climb, false);
-  setBool(anim.OnAir, false);
+  RayHit top;
+  const bool topHit =
+      engine().physics().raycast({p.x, p.y - 0.1f, p.z}, Vec3::forward(), kLookAhead, top);
+  if (!topHit || top.distance > 1) finishClimb(t);
 }
 
 void Player::sideRay(bool rightSide, float t) {
   const AnimParams& anim = AnimParams::get();
   bool& running = rightSide ? Right : Left;
-  const bool& otherRunning = rightSide ? Left : Right;
-  // Fog beside the course is a child of the object on the far side's name.
-  const std::string_view fogParent = rightSide ? kLeftFogParent : kRightFogParent;
+  const bool otherRunning = rightSide ? Left : Right;
   const int wallRunParam = rightSide ? anim.WallRunR : anim.WallRunL;
   const Effect& leaveEffect = rightSide ? jumpright : jumpleft;
 
   RayHit side;
   const Vec3 direction = rightSide ? Vec3::right() : Vec3::left();
   if (!engine().physics().raycast(object().position(), direction, kLookSideways, side)) {
-    // The wall fell away entirely.
-    if (running) {
-      running = false;
-      Onetime2 = true;
-      LeftRight = false;
-      LeftRightJump();
-    }
+    // Past the end of the wall: the run ends without re-arming Onetime.
+    if (running) fallAwayFromWall(running);
     return;
   }
 
+  // Side fog: fog beside the course is a child of the object on the far side's name.
   const float d = side.distance;
+  const std::string_view fogParent = rightSide ? kLeftFogParent : kRightFogParent;
   const SceneObject* parent = side.object->parent();
   if (parent && parent->name() == fogParent && d < 1) FogCollide();
 
-  if (otherRunning) return;
+  if (otherRunning) return;  // a run along the other wall is in progress
   const bool wall = NameContain(kWallRunPrefix, *side.object);
   if (wall && d < 1) {
-    if (Onetime2) {
-      running = true;
-      Onetime = true;
-      JumpCheck = true;
-      Onetime2 = false;
-      LeftRight = true;
-      setBool(anim.OnAir, true);
-      setBool(wallRunParam, true);
-    }
-    if (platform::RigidBody* body = _rigidbody.get()) {
-      body->addForce(-object().up() * 20 * t);
-      body->addForce(object().forward() * Speed * t);
-    }
+    runAlongWall(running, wallRunParam, t);
   } else if (wall && d > 1 && LeftRight) {
-    running = false;
-    Onetime = true;
-    Onetime2 = true;
-    LeftRight = false;
-    LeftRightJump();
+    driftOffWall(running);
     playUnlessPlaying(leaveEffect);
   }
 }
@@ -357,14 +265,12 @@ void Player::Jump() {
   Onetime = false;
   JumpCheck = true;
   const float t = engine().time().fixedDeltaTime();
-  if (platform::RigidBody* body = _rigidbody.get()) {
-    body->setVelocity(Vec3::zero());
-    body->addImpulse(object().up() * t * (Speed / 3.5f) * multiplier);
-    body->addImpulse(object().forward() * (Speed * 0.5f * multiplier) * t);
-  }
+  setVelocity(Vec3::zero());
+  addImpulse(object().up() * t * (Speed / 3.5f) * multiplier);
+  addImpulse(object().forward() * (Speed * 0.5f * multiplier) * t);
   const AnimParams& anim = AnimParams::get();
-  setTrigger(anim.Jump);
-  setBool(anim.OnAir, true);
+  fireAnimTrigger(anim.Jump);
+  setAnimBool(anim.OnAir, true);
   invoke("OneTimeTrue", 0.2f);
 }
 
@@ -377,15 +283,13 @@ void Player::BoostJump() {
     play(speedlines);
   }
   const float t = engine().time().fixedDeltaTime();
-  if (platform::RigidBody* body = _rigidbody.get()) {
-    // The current velocity is kept: the pad adds to the run.
-    body->addImpulse(object().up() * t * (Speed / 12) * multiplier);
-    body->addImpulse(object().forward() * t * (Speed * 0.25f) * multiplier);
-  }
+  // The current velocity is kept: the pad adds to the run.
+  addImpulse(object().up() * t * (Speed / 12) * multiplier);
+  addImpulse(object().forward() * t * (Speed * 0.25f) * multiplier);
   const AnimParams& anim = AnimParams::get();
-  setTrigger(anim.Jump);
-  setFloat(anim.JumpFloat, static_cast<float>(engine().random().range(1, 8)));
-  setBool(anim.OnAir, true);
+  fireAnimTrigger(anim.Jump);
+  setAnimFloat(anim.JumpFloat, static_cast<float>(engine().random().range(1, 8)));
+  setAnimBool(anim.OnAir, true);
   JumpCheck = true;
   IncSpeed(0.2f);
 }
@@ -393,20 +297,18 @@ void Player::BoostJump() {
 void Player::IncSpeed(float speed) {
   MoveSpeed = std::clamp(MoveSpeed + speed, 2.0f, 4.0f);
   multiplier = MoveSpeed - 1;
-  setFloat(AnimParams::get().Move, roundHalfToEven(MoveSpeed + 1));
+  setAnimFloat(AnimParams::get().Move, roundHalfToEven(MoveSpeed + 1));
   invoke("OneTimeTrue", 0.5f);
 }
 
 void Player::LeftRightJump() {
   const float t = engine().time().fixedDeltaTime();
-  if (platform::RigidBody* body = _rigidbody.get()) {
-    body->setVelocity(Vec3::zero());
-    body->addImpulse(object().up() * t * (Speed * 0.5f) * multiplier);
-    body->addImpulse(object().forward() * t * Speed * multiplier);
-  }
+  setVelocity(Vec3::zero());
+  addImpulse(object().up() * t * (Speed * 0.5f) * multiplier);
+  addImpulse(object().forward() * t * Speed * multiplier);
   const AnimParams& anim = AnimParams::get();
-  setBool(anim.WallRunL, false);
-  setBool(anim.WallRunR, false);
+  setAnimBool(anim.WallRunL, false);
+  setAnimBool(anim.WallRunR, false);
 }
 
 void Player::OneTimeTrue() {
@@ -419,8 +321,7 @@ void Player::onContactEnded(SceneObject& other) {
   // Leaving a grille throws the runner forward into a jump, whatever the gate held.
   if (!NameContain(kGrillePrefix, other)) return;
   Onetime = true;
-  if (platform::RigidBody* body = _rigidbody.get())
-    body->addImpulse(object().forward() * (Speed * 0.5f) * engine().time().fixedDeltaTime());
+  addImpulse(object().forward() * (Speed * 0.5f) * engine().time().fixedDeltaTime());
   Jump();
 }
 
@@ -435,14 +336,9 @@ void Player::onTriggerEntered(SceneObject& other) {
 }
 
 void Player::completeStage() {
-  // The race controller is reached by kind name, so the runner needs none of its headers.
-  for (platform::Component* c : engine().allComponents()) {
-    if (c->removalPending() || !c->object().activeInHierarchy()) continue;
-    if (c->typeInfo().kind != "GameManager") continue;
-    if (const platform::MethodInfo* m = c->typeInfo().method("CompleteStage")) {
-      m->call(*c, platform::MethodArg::none());
-      return;  // the call may change the component list
-    }
+  if (RaceLink* link = race()) {
+    link->CompleteStage();
+    return;
   }
   if (!warnedNoGameManager_) {
     warnedNoGameManager_ = true;
@@ -454,8 +350,8 @@ void Player::completeStage() {
 
 void Player::FogCollide() {
   const AnimParams& anim = AnimParams::get();
-  setBool(anim.WallRunL, false);
-  setBool(anim.WallRunR, false);
+  setAnimBool(anim.WallRunL, false);
+  setAnimBool(anim.WallRunR, false);
   SceneObject* point = nearestRespawnPoint();
   if (!point) {
     // A course without respawn points: leave the runner where it is and say so once.
@@ -472,26 +368,14 @@ void Player::FogCollide() {
 }
 
 SceneObject* Player::nearestRespawnPoint() {
-  // Scratch lists, refilled on every call: points that come and go with the course are seen.
-  distance.clear();
-  Tempdistance.clear();
-  SpawnPositions.clear();
+  // The player's respawn points: the children of every "Respawn"-tagged object, gathered afresh
+  // on every call, so points that come and go with the course are seen.
   Spawns.clear();
+  SpawnPositions.clear();
   for (SceneObject* tagged : engine().findWithTag(kRespawnTag))
     for (const auto& child : tagged->children()) Spawns.emplace_back(child.get());
   for (const auto& spawn : Spawns) SpawnPositions.push_back(spawn);
-  const Vec3 p = object().position();
-  for (const auto& candidate : SpawnPositions) {
-    const float d = platform::distance(p, candidate->position());
-    distance.push_back(d);
-    Tempdistance.push_back(d);
-  }
-  if (SpawnPositions.empty()) return nullptr;
-  std::sort(distance.begin(), distance.end());
-  // The first candidate at the smallest distance: on a tie the one gathered first wins.
-  auto at = std::find(Tempdistance.begin(), Tempdistance.end(), distance.front());
-  if (at == Tempdistance.end()) return nullptr;  // not a number: no sound choice
-  return SpawnPositions[static_cast<size_t>(at - Tempdistance.begin())].get();
+  return nearestSpawnPosition();
 }
 
 // --- Outfit ----------------------------------------------------------------------------------

@@ -43,8 +43,7 @@ class Player : public RunnerBody {
   // --- Engine hooks. --------------------------------------------------------------------------
   void awake() override;  // puts on the saved outfit
   void start() override;
-  void fixedUpdate() override;  // the locomotion step
-  void lateUpdate() override;   // the descent assist
+  void lateUpdate() override;  // the descent assist
   void onContactEnded(platform::SceneObject& other) override;
   void onTriggerEntered(platform::SceneObject& other) override;
 
@@ -52,29 +51,27 @@ class Player : public RunnerBody {
   void Jump();
   void BoostJump();
   void IncSpeed(float speed);
-  void LeftRightJump();
+  void LeftRightJump() override;
   void OneTimeTrue();
 
   // Back to the nearest respawn point ("Respawn"-tagged objects' children).
-  void FogCollide();
+  void FogCollide() override;
   // Puts on the saved outfit and a bracelet on each hand.
   void ChangeCH();
 
  private:
-  // The forward and side reactions of the locomotion step, in the order they run.
-  void forwardReactions(const platform::RayHit& hit);
-  // Returns the last downward hit for the fog test, or null when there is to be no fog test.
-  const platform::RayHit* groundAndLedge(platform::RayHit& ground, platform::RayHit& ledge);
-  void endOfClimb(float t);
-  void sideRay(bool rightSide, float t);
+  // Its own steps of the locomotion step (RunnerBody::fixedUpdate), in the order they run.
+  void lookAhead(float t) override;                             // 3. forward jump or climb
+  void obstaclesAhead(const platform::RayHit& ahead, float t);  // 4. slide, vault, jump pad
+  // 5 and 6. Returns the last downward hit for the fog test, or null when there is to be no
+  // fog test.
+  const platform::RayHit* groundAndLedge(platform::RayHit& ground, platform::RayHit& ledge,
+                                         float t) override;
+  void endOfClimb(float t) override;               // 8
+  void sideRay(bool rightSide, float t) override;  // 9 and 10: side fog, then wall runs
 
   void completeStage();
   platform::SceneObject* nearestRespawnPoint();
-
-  void setBool(int id, bool value);
-  void setFloat(int id, float value);
-  void setTrigger(int id);
-  bool getBool(int id) const;
 
   Ref<platform::SceneObject> lastOutfit_;  // the copy the last ChangeCH put on
   bool warnedNoRespawn_ = false;

@@ -15,8 +15,21 @@ using platform::SceneObject;
 using platform::Vec3;
 
 // A runner that does nothing of its own: the test moves it.
+// A runner that only stands where the test puts it.
 class Walker : public game::RunnerBody {
   ROOFTOP_COMPONENT(Walker)
+ public:
+  void fixedUpdate() override {}
+  void LeftRightJump() override {}
+  void FogCollide() override {}
+
+ protected:
+  void lookAhead(float) override {}
+  const platform::RayHit* groundAndLedge(platform::RayHit&, platform::RayHit&, float) override {
+    return nullptr;
+  }
+  void endOfClimb(float) override {}
+  void sideRay(bool, float) override {}
 };
 ROOFTOP_DEFINE_COMPONENT(Walker)
 void Walker::describe(platform::Describe<Walker>&) {}

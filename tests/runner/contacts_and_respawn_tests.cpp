@@ -7,18 +7,19 @@
 
 #include "platform/core/describe.h"
 #include "player_course.h"
+#include "runner/race_link.h"
 
 namespace {
 
 using platform::Vec3;
 using test_support::addBox;
 
-// Stands in for the race controller: the runner reaches it by kind name only.
-class GameManager : public platform::Component {
+// Stands in for the race controller: the runner reaches it through RaceLink only.
+class GameManager : public game::RaceLink {
   ROOFTOP_COMPONENT(GameManager)
  public:
   int completed = 0;
-  void CompleteStage() { ++completed; }
+  void CompleteStage() override { ++completed; }
 };
 ROOFTOP_DEFINE_COMPONENT(GameManager)
 void GameManager::describe(platform::Describe<GameManager>& d) {
