@@ -187,6 +187,16 @@ TEST_F(StageCompletion, ACompletedSkipVideoGoesOnToTheNextStageOnAFreshCourse) {
   EXPECT_NE(game::GameManager::patternNum, lost);
 }
 
+TEST_F(StageCompletion, TwoQuickSkipPressesWatchOneVideoAndSkipOneStage) {
+  finishInPlace(8, 3);
+  ads().setPolicy(platform::AdPolicy::Complete);
+  gm().Skip();
+  gm().Skip();
+  frames(4);
+  EXPECT_EQ(game::levelNo(prefs()), 9);
+  EXPECT_EQ(logLines("Closed rewarded from").size(), 1u);
+}
+
 TEST_F(StageCompletion, ASkipVideoClosedEarlyOnlyShowsTheLosePanelAgain) {
   finishInPlace(8, 3);
   gm().LosePanel->setActive(false);
