@@ -4,6 +4,7 @@ make_course.py calls add_to(scene, canvas) while it writes scenes/main.json; the
 assets/sprites/rewards/. What the code relies on (child positions, names, bindings) is listed in
 docs/rewards.md.
 """
+import make_animation
 import make_models
 import make_sprites
 
@@ -61,17 +62,18 @@ def reward_box(kit, i):
         kit.image((0.2, 0.22, 0.3, 1)),
         kit.comp("Button", targetGraphic=kit.cref(path), onClick=[kit.bind(LCSM, LCSM, "SelectButton", i)]),
     ], children=[
-        kit.ui("Body", full=True, comps=[kit.image((0.55, 0.35, 0.18, 1)), kit.comp("Animator", initialState="Closed")],
+        kit.ui("Body", full=True, comps=[kit.image((0.55, 0.35, 0.18, 1)), kit.comp("Animator", initialState="Closed", controller=make_animation.controller("reward_box"))],
                children=[kit.ui("Lid", anchor=(0.5, 1), pos=(0, -30), size=(240, 60),
                                 comps=[kit.image((0.75, 0.5, 0.22, 1))])]),
         kit.ui("CoinDisplay", full=True, active=False,
-               comps=[kit.comp("CanvasGroup", alpha=0), kit.comp("Animator", initialState="Hidden")],
+               comps=[kit.comp("CanvasGroup", alpha=0),
+                      kit.comp("Animator", initialState="Hidden", controller=make_animation.controller("coin_display"))],
                children=[kit.ui("CoinLabel", pos=(0, -60), size=(200, 80), comps=[kit.text("5", 56)]),
                          picture(kit, "CoinIcon", sprite("coin"), pos=(0, 30), size=(90, 90))]),
         kit.ui("CharacterPrize", full=True, active=False, comps=[kit.image((1, 1, 1, 1))],
                children=[kit.ui("Label", pos=(0, -90), size=(240, 50), comps=[kit.text("NEW RUNNER!", 32)])]),
         picture(kit, "TrailPrize", sprite("trail_1"), size=(220, 110), active=False,
-                comps=[kit.comp("Animator", initialState="Hidden")]),
+                comps=[kit.comp("Animator", initialState="Hidden", controller=make_animation.controller("trail_prize"))]),
     ])
 
 
@@ -146,8 +148,10 @@ def rate_buttons(kit):
 
 
 def model_row(kit, prefix, characters, origin):
+    # The outfit models with the preview animations in place of the runner's.
+    preview = [{"kind": "Animator", "fields": {"controller": make_animation.controller("preview_model")}}]
     return [{"template": f"outfits/outfit_{c}.json", "name": f"{prefix}{c}",
-             "position": [origin[0] + MODEL_SPACING * k, origin[1], origin[2]]}
+             "position": [origin[0] + MODEL_SPACING * k, origin[1], origin[2]], "overrides": preview}
             for k, c in enumerate(characters)]
 
 

@@ -76,25 +76,17 @@ TEST_F(RewardScreen, ACoinBoxPaysAtThePressAndShowsTheNewTotalHalfASecondLater) 
   EXPECT_FALSE(boxButton(b).interactable);
 }
 
-TEST_F(RewardScreen, TheCoinDisplayIsRevealedASecondTimeOnlyWhileItStaysInvisible) {
+TEST_F(RewardScreen, ARevealedCoinDisplayBecomesVisibleAndIsRevealedOnce) {
   open();
   openScreen();
-  const std::vector<int> boxes = coinBoxes();
-  auto* invisible = coinDisplay(boxes[0]).getComponent<platform::Animator>();
-  auto* seen = coinDisplay(boxes[1]).getComponent<platform::Animator>();
-  ASSERT_TRUE(pressBox(boxes[0]));
-  ASSERT_TRUE(pressBox(boxes[1]));
-  seconds(0.6);
-  EXPECT_EQ(invisible->rebindCount(), 1);
-  EXPECT_EQ(seen->rebindCount(), 1);
-  // The second display became visible after its reveal; the first stayed at opacity 0.
-  coinDisplay(boxes[0]).getComponent<platform::CanvasGroup>()->alpha = 0;
-  coinDisplay(boxes[1]).getComponent<platform::CanvasGroup>()->alpha = 0.4f;
-  seconds(0.8);
-  EXPECT_EQ(invisible->rebindCount(), 2);
-  EXPECT_EQ(seen->rebindCount(), 1);
-  seconds(2);
-  EXPECT_EQ(invisible->rebindCount(), 2) << "never a third reveal";
+  const int b = coinBoxes()[0];
+  auto* animator = coinDisplay(b).getComponent<platform::Animator>();
+  auto* group = coinDisplay(b).getComponent<platform::CanvasGroup>();
+  ASSERT_TRUE(pressBox(b));
+  seconds(0.5 + 0.7 + 0.2);
+  EXPECT_GT(group->alpha, 0) << "visible within 0.7 s of its reveal";
+  EXPECT_EQ(animator->rebindCount(), 1);
+  EXPECT_GE(animator->playCount(), 1);
 }
 
 TEST_F(RewardScreen, TheCharacterPrizeUnlocksAtThePressAndShowsHalfASecondLater) {

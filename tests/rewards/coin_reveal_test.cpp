@@ -1,0 +1,62 @@
+// The coin reveal on a small screen whose coin displays have no animation, so that a display
+// stays invisible after its reveal: it is revealed a second time, and never a third.
+#include <gtest/gtest.h>
+
+#include "platform/animation/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/text.h"
+#include "rewards/level_complete_shop_manager.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using platform::SceneObject;
+
+class CoinReveal : public EngineFixture {
+ protected:
+  void SetUp() override {
+    engine().openScene("Screen", [this](platform::Engine& e) {
+      SceneObject& panel = e.createObject("subShopPanel");
+      SceneObject& total = e.createObject("Coinstext", &panel);
+      screen = &e.createObject("LevelCompleteShopManager")
+                    .addComponent<game::LevelCompleteShopManager>();
+      screen->subShopPanel = &panel;
+      screen->Coinstext = &total.addComponent<platform::Text>();
+      for (int i = 0; i < 9; ++i) {
+        SceneObject& box = e.createObject("Box" + std::to_string(i), &panel);
+        box.addComponent<platform::Button>();
+        e.createObject("Body", &box).addComponent<platform::Animator>();
+        SceneObject& display = e.createObject("CoinDisplay", &box);
+        display.setActive(false);
+        display.addComponent<platform::CanvasGroup>().alpha = 0;
+        display.addComponent<platform::Animator>();  // no controller: nothing moves
+        e.createObject("CoinLabel", &display).addComponent<platform::Text>();
+        e.createObject("CharacterPrize", &box).setActive(false);
+        e.createObject("TrailPrize", &box).setActive(false);
+        screen->Buttons.emplace_back(&box);
+      }
+    });
+    frames(1);
+  }
+  game::LevelCompleteShopManager* screen = nullptr;
+};
+
+TEST_F(CoinReveal, ADisplayThatStaysInvisibleIsRevealedTwiceAndNeverThreeTimes) {
+  const int b = screen->skin ? (screen->characterNum + 1) % 9 : 0;
+  SceneObject& display = *screen->Buttons[static_cast<size_t>(b)]->child(1);
+  auto* animator = display.getComponent<platform::Animator>();
+  const std::string amount = display.child(0)->getComponent<platform::Text>()->text;
+  screen->SelectButton(b);
+  engine().runSeconds(0.6);
+  EXPECT_TRUE(display.activeSelf());
+  EXPECT_EQ(animator->rebindCount(), 1);
+  engine().runSeconds(0.7);
+  EXPECT_EQ(animator->rebindCount(), 2);
+  EXPECT_EQ(animator->playCount(), 2);
+  engine().runSeconds(3);
+  EXPECT_EQ(animator->rebindCount(), 2);
+  EXPECT_EQ(screen->Coinstext->text, amount) << "the total, from no coins before";
+}
+
+}  // namespace
