@@ -8,8 +8,8 @@
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progress/saved_progress.h"
 #include "race/game_manager.h"
-#include "race/saved_progress.h"
 
 namespace app {
 

@@ -16,8 +16,8 @@
 #include "apps/stage_chart.h"
 #include "apps/stage_collector.h"
 #include "apps/stage_stats.h"
+#include "progress/saved_progress.h"
 #include "race/game_manager.h"
-#include "race/saved_progress.h"
 
 namespace app {
 

@@ -9,8 +9,8 @@
 #include "apps/game_session.h"
 #include "apps/race_run.h"
 #include "content/register_all.h"
+#include "progress/saved_progress.h"
 #include "race/game_manager.h"
-#include "race/saved_progress.h"
 
 namespace {
 

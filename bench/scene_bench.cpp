@@ -6,8 +6,8 @@
 
 #include "apps/game_session.h"
 #include "content/register_all.h"
+#include "progress/saved_progress.h"
 #include "race/game_manager.h"
-#include "race/saved_progress.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "platform/services/local_ad_service.h"
 #include "platform/services/memory_analytics.h"
 #include "platform/ui/text.h"
+#include "progress/saved_progress.h"
 #include "race/game_manager.h"
-#include "race/saved_progress.h"
 #include "rivals/enemy.h"
 #include "runner/player.h"
 

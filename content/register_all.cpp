@@ -3,14 +3,50 @@
 #include "content/course_physics.h"
 #include "content/rival_spawns.h"
 #include "content/visibility.h"
+#include "platform/core/register_platform.h"
 #include "platform/core/type_info.h"
-#include "race/register_game.h"
+#include "presentation/camerarotate.h"
+#include "presentation/charactermove.h"
+#include "presentation/color_grading.h"
+#include "presentation/depth_texture.h"
+#include "presentation/idle_components.h"
+#include "presentation/test_script.h"
+#include "race/game_manager.h"
+#include "race/loading.h"
+#include "rewards/level_complete_shop_manager.h"
+#include "rewards/shop_manager.h"
+#include "rivals/enemy.h"
+#include "rivals/enemy_change.h"
+#include "runner/camera_follow.h"
+#include "runner/fx_sound.h"
+#include "runner/player.h"
 
 namespace content {
 
+// Safe to call more than once: the registry keeps one entry per kind.
 void registerAllComponents() {
-  game::registerGameComponents();
+  platform::registerPlatformComponents();
   auto& registry = platform::ComponentRegistry::instance();
+  // The race, the runners and the rivals.
+  registry.add<game::Loading>();
+  registry.add<game::GameManager>();
+  registry.add<game::Enemy>();
+  registry.add<game::EnemyChange>();
+  registry.add<game::Player>();
+  registry.add<game::CameraFollow>();
+  registry.add<game::FxSound>();
+  // The reward screen and the shop.
+  registry.add<game::LevelCompleteShopManager>();
+  registry.add<game::ShopManager>();
+  // Screen effects and the demo controllers.
+  registry.add<game::ColorGrading>();
+  registry.add<game::DepthTexture>();
+  registry.add<game::charactermove>();
+  registry.add<game::camerarotate>();
+  registry.add<game::TestScript>();
+  registry.add<game::Test>();
+  registry.add<game::PEDestoryTimed>();
+  // What the course content carries for the race scene.
   registry.add<CoursePhysics>();
   registry.add<RivalSpawns>();
   registry.add<Visibility>();

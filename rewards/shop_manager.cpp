@@ -7,7 +7,7 @@
 #include "platform/services/system_opener.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 #include "rewards/preview_model.h"
 #include "runner/player.h"
 

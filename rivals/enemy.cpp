@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 #include "runner/course_vocabulary.h"
 #include "runner/race_link.h"
 

@@ -12,7 +12,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene_files/template.h"
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 #include "runner/course_vocabulary.h"
 #include "runner/race_link.h"
 

@@ -9,8 +9,8 @@
 #include "apps/game_session.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progress/saved_progress.h"
 #include "race/game_manager.h"
-#include "race/saved_progress.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "presentation/color_grading.h"
 #include "presentation/depth_texture.h"
 #include "support/engine_fixture.h"
+#include "support/register_kinds.h"
 
 using game::ColorGrading;
 using platform::Color;
@@ -200,6 +201,7 @@ TEST_F(Grading, WithoutMaterialThePictureGoesOnUngradedAndIsReportedOnce) {
 }
 
 TEST_F(Grading, SceneFileSetsTheParametersByName) {
+  test_support::registerKinds<ColorGrading, game::DepthTexture>();
   engine().openScene("Test", [](platform::Engine& e) {
     platform::SceneLoader::loadSceneText(e, R"({"objects": [{"name": "Main Camera",
       "components": [{"kind": "Camera"}, {"kind": "DepthTexture"},

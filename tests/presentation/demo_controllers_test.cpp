@@ -9,8 +9,10 @@
 #include "platform/scene_files/scene_loader.h"
 #include "presentation/camerarotate.h"
 #include "presentation/charactermove.h"
+#include "presentation/idle_components.h"
 #include "presentation/test_script.h"
 #include "support/engine_fixture.h"
+#include "support/register_kinds.h"
 
 using platform::Animator;
 using platform::Key;
@@ -367,6 +369,7 @@ TEST_F(PushedBox, ArrowsTurnInWorldSpaceAlongTheUpDirection) {
 }
 
 TEST_F(EngineFixture, IdleComponentsLoadByNameAndLeaveTheirObjectAlone) {
+  test_support::registerKinds<game::Test, game::PEDestoryTimed>();
   engine().openScene("Demo", [](platform::Engine& e) {
     platform::SceneLoader::loadSceneText(e, R"({"objects": [{"name": "Prop", "position": [1, 2, 3],
       "components": [{"kind": "Test"}, {"kind": "PEDestoryTimed"}]}]})",

@@ -2,7 +2,7 @@
 // lost course, the finish line at the last end anchor, and content that falls short.
 #include <set>
 
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 #include "race_fixture.h"
 
 namespace race_test {

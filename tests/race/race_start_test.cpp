@@ -1,6 +1,6 @@
 // Race start: services, labels, time scale, the runners held until the start control, and the
 // calls the race start schedules.
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 #include "race_fixture.h"
 
 namespace race_test {

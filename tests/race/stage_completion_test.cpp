@@ -2,7 +2,7 @@
 // video, and the quit key.
 #include <limits>
 
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 #include "race_fixture.h"
 
 namespace race_test {

@@ -1,5 +1,5 @@
 // The standings pass, the chased rivals' start places and the progress bar.
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 #include "race_fixture.h"
 
 namespace race_test {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 #include "reward_scene.h"
 
 namespace {

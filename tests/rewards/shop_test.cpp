@@ -2,7 +2,7 @@
 // choice stores and re-dresses, the tabs, and the rate action.
 #include <gtest/gtest.h>
 
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 #include "reward_scene.h"
 #include "runner/course_vocabulary.h"
 

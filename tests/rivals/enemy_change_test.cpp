@@ -7,6 +7,7 @@
 #include "platform/scene_files/template.h"
 #include "rivals/enemy_change.h"
 #include "rivals/rival_rig.h"
+#include "support/register_kinds.h"
 
 namespace rivals_test {
 namespace {
@@ -34,6 +35,7 @@ std::string modelTemplate(const std::string& name) {
 
 class EnemyChangeTest : public RivalTest {
  protected:
+  EnemyChangeTest() { test_support::registerKinds<game::Enemy, game::EnemyChange>(); }
   void addModels() {
     engine().templates().add("models/a.json", modelTemplate("ModelA"));
     engine().templates().add("models/b.json", modelTemplate("ModelB"));

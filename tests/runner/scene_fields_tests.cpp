@@ -8,12 +8,16 @@
 #include "player_course.h"
 #include "runner/camera_follow.h"
 #include "runner/fx_sound.h"
+#include "support/register_kinds.h"
 
 namespace {
 
 using platform::Vec3;
 
-class SceneFields : public PlayerCourse {};
+class SceneFields : public PlayerCourse {
+ protected:
+  SceneFields() { test_support::registerKinds<game::Player, game::CameraFollow, game::FxSound>(); }
+};
 
 TEST_F(SceneFields, SceneFileSetsThePlayersFieldsByName) {
   engine().templates().add("outfits/a.json", R"({"name": "OutfitA"})");

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+// Every kind scene text may name: all of them above the game layer; the engine layer's below it,
+// where a test that loads game kinds from text registers the ones it names.
+
 #if ROOFTOP_TEST_LAYER >= 2
 #include "content/register_all.h"
-#elif ROOFTOP_TEST_LAYER == 1
-#include "race/register_game.h"
 #else
 #include "platform/core/register_platform.h"
 #endif
@@ -12,8 +13,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
 #if ROOFTOP_TEST_LAYER >= 2
   content::registerAllComponents();
-#elif ROOFTOP_TEST_LAYER == 1
-  game::registerGameComponents();
 #else
   platform::registerPlatformComponents();
 #endif

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefs/preferences.h"
-#include "race/saved_progress.h"
+#include "progress/saved_progress.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The player's saved progress: the one list of the preferences keys the game uses, each with
 // its type and what it reads as when absent. Every component reads and writes progress through
-// these, never through a key spelled out elsewhere.
+// these, never through a key spelled out elsewhere. It stands below every game folder that reads
+// it (race, runner, rivals, rewards), so none of them reaches sideways for it.
 #include <array>
 #include <limits>
 #include <string_view>
