@@ -8,6 +8,7 @@
 
 #include "apps/check_content_command.h"
 #include "apps/console.h"
+#include "apps/desktop_play.h"
 #include "apps/folders.h"
 #include "apps/game_session.h"
 #include "apps/headless_play.h"
@@ -16,6 +17,7 @@
 #include "apps/simulate.h"
 #include "apps/start_error.h"
 #include "content/register_all.h"
+#include "platform/backends/desktop/desktop_backend.h"
 
 namespace app {
 
@@ -28,6 +30,26 @@ uint64_t freshSeed() {
 }
 
 }  // namespace
+
+std::unique_ptr<platform::desktop::DesktopBackend> App::openWindow(const Options& options,
+                                                                   const std::string& data,
+                                                                   bool scripted,
+                                                                   std::string& whyNot) const {
+  // Without a display the window is not tried at all (SDL would fall back to a window nobody
+  // sees); its offscreen driver counts only where asked for.
+  if (!env_("DISPLAY") && !env_("WAYLAND_DISPLAY") && !env_("SDL_VIDEODRIVER")) {
+    whyNot = "no display";
+    return nullptr;
+  }
+  platform::desktop::DesktopOptions d;
+  d.assetsDir = assetsFolder(env_);
+  d.dataDir = data;
+  d.screenshotFile = options.screenshot;
+  d.screenshotAfter = options.screenshotAfter;
+  // Scripts and screenshots count seconds of play, not of the clock: fixed frames.
+  if (scripted || options.screenshot) d.fixedFrameDuration = 1.0f / 60.0f;
+  return platform::desktop::DesktopBackend::open(d, whyNot);
+}
 
 int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& out,
              std::ostream& err) {
@@ -42,9 +64,6 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
     const uint64_t seed = options.seed ? *options.seed : freshSeed();
     return Simulate(assetsFolder(env_), options.simulate, seed).run(out, err);
   }
-
-  // The window backend comes later; until then every run is headless.
-  if (!options.headless) err << "rooftop: no window backend yet: running headless\n";
 
   std::ifstream scriptFile;
   std::istream* script = nullptr;
@@ -64,9 +83,31 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
   content::registerAllComponents();
   try {
     const uint64_t seed = options.seed ? *options.seed : freshSeed();
-    GameSession session(dataFolder(options, env_), assetsFolder(env_), seed, options.ads, err);
+    const std::string data = dataFolder(options, env_);
+    std::unique_ptr<platform::desktop::DesktopBackend> window;
+    if (!options.headless) {
+      std::string whyNot;
+      window = openWindow(options, data, script != nullptr, whyNot);
+      if (!window) {
+        if (options.screenshot) {
+          err << "rooftop: --screenshot: " << whyNot << "; no picture can be taken\n";
+          return 1;
+        }
+        err << "rooftop: " << whyNot << ": playing headless\n";
+      }
+    }
+    platform::desktop::DesktopBackend* desktop = window.get();
+    GameSession session(data, assetsFolder(env_), seed, options.ads, err, std::move(window));
     session.openFirstScene(options.scene.value_or("Main"));
-    if (script) return Console(session.engine(), &session.ads()).run(*script, out, err);
+    if (script) {
+      const int status = Console(session.engine(), &session.ads()).run(*script, out, err);
+      if (desktop && !desktop->screenshotError().empty()) {
+        err << "rooftop: " << desktop->screenshotError() << '\n';
+        return status ? status : 1;
+      }
+      return status;
+    }
+    if (desktop) return DesktopPlay(session.engine(), *desktop).run(err);
     if (options.scene && *options.scene != "Main")
       return HeadlessScene(session.engine(), *options.scene).run(out, err);
     return HeadlessPlay(session.engine(), seed).run(out, err);

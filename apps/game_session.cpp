@@ -11,9 +11,19 @@
 
 namespace app {
 
+namespace {
+
+std::unique_ptr<platform::Backend> orHeadless(std::unique_ptr<platform::Backend> backend) {
+  if (backend) return backend;
+  return std::make_unique<platform::HeadlessBackend>();
+}
+
+}  // namespace
+
 GameSession::GameSession(const std::string& dataFolder, const std::string& assetsFolder,
-                         uint64_t seed, platform::AdPolicy ads, std::ostream& err)
-    : seed_(seed) {
+                         uint64_t seed, platform::AdPolicy ads, std::ostream& err,
+                         std::unique_ptr<platform::Backend> backend)
+    : backend_(orHeadless(std::move(backend))), seed_(seed) {
   namespace fs = std::filesystem;
   const fs::path folder(dataFolder);
   std::string notice;
@@ -30,7 +40,7 @@ GameSession::GameSession(const std::string& dataFolder, const std::string& asset
 }
 
 GameSession::GameSession(const std::string& assetsFolder, uint64_t seed, platform::AdPolicy ads)
-    : prefs_(platform::makeMemoryPreferences()), seed_(seed) {
+    : backend_(orHeadless(nullptr)), prefs_(platform::makeMemoryPreferences()), seed_(seed) {
   ads_.setPolicy(ads);
   makeEngine(assetsFolder, memoryAnalytics_);
 }
@@ -41,12 +51,14 @@ void GameSession::makeEngine(const std::string& assetsFolder, platform::Analytic
   services.ads = &ads_;
   services.analytics = &analytics;
   services.opener = &opener_;
-  engine_ = std::make_unique<platform::Engine>(backend_, services, assetsFolder);
+  engine_ = std::make_unique<platform::Engine>(*backend_, services, assetsFolder);
   // The services were made before the engine whose log they write to.
   ads_.setLog(&engine_->log());
   engine_->setSceneList(sceneList());
   engine_->random().setSeed(seed_);
 }
+
+GameSession::~GameSession() = default;
 
 void GameSession::openFirstScene(const std::string& sceneAfterLoading) {
   try {

@@ -1,6 +1,6 @@
 #pragma once
-// One run of the game without a window: the headless backend, the services on the player's
-// data folder, and the engine with the game's scene list.
+// One run of the game: the backend the program chose (headless unless given another), the
+// services on the player's data folder, and the engine with the game's scene list.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -24,11 +24,14 @@ class GameSession {
   // Opens the preferences store in `dataFolder` (made if missing). A store that could not be
   // read is set aside by the store itself; its one-line notice goes to `err` and play goes on.
   // Throws StartError when the folder cannot be read or written; nothing in it is changed then.
+  // `backend`: the window's backend; null plays headless.
   GameSession(const std::string& dataFolder, const std::string& assetsFolder, uint64_t seed,
-              platform::AdPolicy ads, std::ostream& err);
+              platform::AdPolicy ads, std::ostream& err,
+              std::unique_ptr<platform::Backend> backend = nullptr);
   // A throw-away session: an empty in-memory store and analytics that are only kept in memory;
   // nothing is written to disk.
   GameSession(const std::string& assetsFolder, uint64_t seed, platform::AdPolicy ads);
+  ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
@@ -39,12 +42,14 @@ class GameSession {
   platform::Engine& engine() { return *engine_; }
   platform::LocalAdService& ads() { return ads_; }
   platform::Preferences& prefs() { return *prefs_; }
+  platform::Backend& backend() { return *backend_; }
   uint64_t seed() const { return seed_; }
 
  private:
   void makeEngine(const std::string& assetsFolder, platform::Analytics& analytics);
 
-  platform::HeadlessBackend backend_;
+  // First, so it goes last: the backend outlives the engine.
+  std::unique_ptr<platform::Backend> backend_;
   std::unique_ptr<platform::Preferences> prefs_;
   platform::LocalAdService ads_;
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;  // null in a throw-away session

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 
@@ -100,6 +101,22 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
                  "Open the scene NAME after the loading screen (default Main)")
       ->type_name("NAME")
       ->check(check(sceneReason));
+  std::string screenshot, afterText;
+  cli.add_option("--screenshot", screenshot,
+                 "Play in the window, write its picture to FILE (PNG) and exit")
+      ->type_name("FILE")
+      ->check(check([](const std::string& v) {
+        return v.empty() ? std::string("the file name is empty") : std::string();
+      }));
+  cli.add_option("--after", afterText, "Seconds of play before --screenshot is taken (default 0)")
+      ->type_name("SECONDS")
+      ->check(check([](const std::string& v) {
+        char* end = nullptr;
+        const double s = std::strtod(v.c_str(), &end);
+        return !v.empty() && end && *end == '\0' && s >= 0 && s <= 3600
+                   ? std::string()
+                   : "expected seconds from 0 to 3600, got \"" + v + "\"";
+      }));
   cli.set_version_flag("--version", "rooftop " ROOFTOP_VERSION);
 
   std::string stagesText, racesText, simulateSeedText, jobsText, shardText;
@@ -175,7 +192,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   // The options of the game itself mean nothing to the commands.
   for (CLI::App* command : {simulate, checkContent}) {
     if (!command->parsed()) continue;
-    std::vector<const char*> refused = {"--data-dir", "--script", "--ads", "--scene"};
+    std::vector<const char*> refused = {"--data-dir", "--script", "--ads", "--scene",
+                                        "--screenshot", "--after"};
     if (command == checkContent) refused.push_back("--seed");
     for (const char* option : refused) {
       if (!cli.count(option)) continue;
@@ -183,6 +201,14 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
           << " (see rooftop --help)\n";
       return 2;
     }
+  }
+  if (cli.count("--after") && !cli.count("--screenshot")) {
+    err << "rooftop: --after needs --screenshot (see rooftop --help)\n";
+    return 2;
+  }
+  if (cli.count("--screenshot") && options.headless) {
+    err << "rooftop: --screenshot does not go with --headless (see rooftop --help)\n";
+    return 2;
   }
   if (simulate->parsed()) {
     options.command = Options::Command::Simulate;
@@ -229,6 +255,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   if (cli.count("--seed")) options.seed = parseUnsigned(seedText);
   if (cli.count("--script")) options.script = script;
   if (cli.count("--scene")) options.scene = sceneText;
+  if (cli.count("--screenshot")) options.screenshot = screenshot;
+  if (cli.count("--after")) options.screenshotAfter = std::strtod(afterText.c_str(), nullptr);
   if (adsText == "close") options.ads = platform::AdPolicy::Close;
   return options;
 }

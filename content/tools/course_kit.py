@@ -17,6 +17,7 @@ Why the shapes are what they are (see docs/content.md):
 - Props and fences come down to the roof on their far side as ramps: no edge to balance on.
 """
 import course_edges
+import course_looks
 import json_style
 
 FEET = 0.05            # a runner's origin above the bottom of its box
@@ -185,6 +186,7 @@ class Segment:
                 group.append(box("VerticalFog", [x, bridge_top - 1.1, (z0 + z1) / 2], [w, 1.0, z1 - z0],
                                  layer=course_edges.PASS_LAYER))
         self.pieces += course_edges.lip_pieces(box, self.surfaces, self.length)
+        course_looks.dress_all(self.pieces + left + right)
         points = [p for p in self.respawns if not any(z0 <= p[2] <= z1 for z0, z1 in self.props)]
         children = list(self.pieces) + [
             {"name": "Left", "children": left},

@@ -10,6 +10,7 @@ Run from the repository root:  python3 content/tools/make_course.py
 """
 import course_kit as kit
 import course_edges
+import course_looks
 from course_kit import Segment, DROP
 import json_style
 import make_animation
@@ -374,7 +375,7 @@ def roof_block(name, z0, z1):
 
 def race_scene(patterns):
     course_length = 4000  # longer than any course of three segments
-    return {"objects": [
+    scene = {"objects": [
         obj("CoursePhysics", comps=[comp("CoursePhysics", gravity=[0, GRAVITY, 0],
                                          ignoredLayerPairs=IGNORED_LAYER_PAIRS, raysHitTriggers=False)]),
         game_manager(patterns),
@@ -407,6 +408,8 @@ def race_scene(patterns):
         obj("completeparticle", pos=[0, 2, 0], comps=[comp("ParticleSystem", duration=3)]),
         canvas(),
     ]}
+    course_looks.dress_scene(scene)
+    return scene
 
 
 def loading_scene():
@@ -425,7 +428,7 @@ def main():
     for segment, file in segments():
         segment.save(file)
         files.append(file)
-    json_style.write("runners/rival.json", rival_template())
+    json_style.write("runners/rival.json", course_looks.dress_rival(rival_template()))
     json_style.write("scenes/main.json", make_rewards.add_to(race_scene(files)))
     json_style.write("scenes/loading.json", loading_scene())
     import make_demo  # imports this script's helpers, so only once they exist

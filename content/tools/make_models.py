@@ -12,6 +12,8 @@ Run from the repository root:  python3 content/tools/make_models.py
 """
 import json_style
 import make_animation
+import runner_looks
+
 
 RUNNER_CONTROLLER = make_animation.controller("runner")
 
@@ -92,13 +94,13 @@ def write(folder, file, obj):
 
 def main():
     for i, (name, build) in enumerate(OUTFITS):
-        write("outfits", f"outfit_{i}.json", model(name, build))
+        write("outfits", f"outfit_{i}.json", runner_looks.dress_model(model(name, build), build, True))
     for i, (name, build) in enumerate(RIVALS):
-        write("rivals", f"rival_model_{i}.json", model(name, build))
+        write("rivals", f"rival_model_{i}.json", runner_looks.dress_model(model(name, build), build, False))
     for i, (name, duration) in enumerate(BRACELETS):
         trail = {"kind": "ParticleSystem", "fields": {"duration": duration, "loop": True, "playOnAwake": True}}
-        write("bracelets", f"bracelet_{i}.json",
-              {"name": name, "position": [0, 0, 0], "components": [trail]})
+        write("bracelets", f"bracelet_{i}.json", runner_looks.dress_bracelet(
+            {"name": name, "position": [0, 0, 0], "components": [trail]}))
 
 
 if __name__ == "__main__":

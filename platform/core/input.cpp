@@ -19,6 +19,29 @@ void Input::setAxis(std::string_view axis, float value) {
   axes_.emplace_back(std::string(axis), value);
 }
 
+const Pointer& Input::pointer(int i) const {
+  static const Pointer unused;
+  return i >= 0 && i < kPointers ? pointers_[static_cast<size_t>(i)] : unused;
+}
+
+void Input::movePointer(int i, float x, float y) {
+  if (i < 0 || i >= kPointers) return;
+  pointers_[static_cast<size_t>(i)].x = x;
+  pointers_[static_cast<size_t>(i)].y = y;
+}
+
+void Input::pressPointer(int i, float x, float y) {
+  if (i < 0 || i >= kPointers) return;
+  Pointer& p = pointers_[static_cast<size_t>(i)];
+  p = {x, y, true, true, p.released};
+}
+
+void Input::releasePointer(int i, float x, float y) {
+  if (i < 0 || i >= kPointers) return;
+  Pointer& p = pointers_[static_cast<size_t>(i)];
+  p = {x, y, false, p.pressed, true};
+}
+
 bool Input::keyFromName(std::string_view name, Key& out) {
   static const std::pair<std::string_view, Key> names[] = {{"escape", Key::Escape},
                                                            {"space", Key::Space},

@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard and axis state as the backend last reported it.
+// Keyboard, axis and pointer state as the backend last reported it.
 #include <array>
 #include <string>
 #include <string_view>
@@ -25,19 +25,37 @@ enum class Key {
   Count
 };
 
+// A mouse or a finger on the screen, in pixels of the window's drawable area from its top-left
+// corner. The mouse and the first finger are pointer 0.
+struct Pointer {
+  float x = 0;
+  float y = 0;
+  bool held = false;      // the button is down or the finger on the screen
+  bool pressed = false;   // went down during this frame's input
+  bool released = false;  // went up during this frame's input
+};
+
 class Input {
  public:
+  static constexpr int kPointers = 4;
   bool getKey(Key k) const { return held_[index(k)]; }
   bool getKeyDown(Key k) const { return held_[index(k)] && !heldBefore_[index(k)]; }
   // Raw axis value in -1..1 ("Horizontal", "Vertical", "Mouse X", "Mouse Y"); 0 when unknown.
   float getAxisRaw(std::string_view axis) const;
 
+  // Pointer `i` (0 to kPointers - 1); an out-of-range index reads as a pointer never used.
+  const Pointer& pointer(int i) const;
+
   // Backend side.
   void setKey(Key k, bool held) { held_[index(k)] = held; }
+  void movePointer(int i, float x, float y);
+  void pressPointer(int i, float x, float y);
+  void releasePointer(int i, float x, float y);
   void setAxis(std::string_view axis, float value);
   void beginFrame() {
     heldBefore_ = pending_;
     pending_ = held_;
+    for (Pointer& p : pointers_) p.pressed = p.released = false;
   }
   static bool keyFromName(std::string_view name, Key& out);
 
@@ -47,6 +65,7 @@ class Input {
   std::array<bool, static_cast<size_t>(Key::Count)> heldBefore_{};
   std::array<bool, static_cast<size_t>(Key::Count)> pending_{};
   std::vector<std::pair<std::string, float>> axes_;
+  std::array<Pointer, kPointers> pointers_{};
 };
 
 }  // namespace platform

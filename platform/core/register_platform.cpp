@@ -7,6 +7,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/visual.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -30,6 +31,7 @@ void registerPlatformComponents() {
   registry.add<ParticleSystem>();
   registry.add<AudioSource>();
   registry.add<Camera>();
+  registry.add<Visual>();
 }
 
 }  // namespace platform

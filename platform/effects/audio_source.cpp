@@ -24,6 +24,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
   d.field("loop", &AudioSource::loop);
   d.field("pitch", &AudioSource::pitch);
   d.field("volume", &AudioSource::volume);
+  d.field("playOnAwake", &AudioSource::playOnAwake);
   d.method("play", &AudioSource::play);
   d.method("stop", &AudioSource::stop);
 }
@@ -40,6 +41,10 @@ void AudioSource::stop() {
 
 void AudioSource::onDisable() {
   stop();
+}
+
+void AudioSource::onEnable() {
+  if (playOnAwake) play();
 }
 
 }  // namespace platform

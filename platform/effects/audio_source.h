@@ -28,6 +28,9 @@ class AudioSource : public Component {
   bool loop = false;
   float pitch = 1;
   float volume = 1;
+  // Plays as the object becomes active with the component enabled (a panel that sounds as it
+  // shows).
+  bool playOnAwake = false;
 
   // Starts the clip from its beginning (again, if it was playing). Without a clip, or on an
   // object that is not active with the component enabled, nothing plays. Headless, the source
@@ -39,6 +42,7 @@ class AudioSource : public Component {
 
   // Hiding the object or disabling the component stops the sound.
   void onDisable() override;
+  void onEnable() override;
 
  private:
   bool playing_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/effects/audio_source.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ void ParticleSystem::play() {
   playing_ = true;
   elapsed_ = 0;
   ++playCount_;
+  if (auto* sound = getComponent<AudioSource>()) sound->play();
 }
 
 void ParticleSystem::stop() {

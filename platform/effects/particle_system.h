@@ -14,6 +14,7 @@ class ParticleSystem : public Component {
 
   // Starts from the beginning; already playing, it goes on undisturbed (and is not counted).
   // Only an effect on an object active in the hierarchy, with the component enabled, plays.
+  // An AudioSource on the same object is the effect's sound: it plays as the effect starts.
   void play();
   void stop();
   bool isPlaying() const { return playing_; }

@@ -6,6 +6,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/graphics.h"
 #include "platform/rendering/material.h"
+#include "platform/rendering/render_device.h"
 #include "platform/rendering/shader.h"
 
 namespace platform {
@@ -26,6 +27,20 @@ class LogScope {
 
  private:
   Log* previous_;
+};
+
+// Routes Graphics' passes to the backend's device for the drawing phase only.
+class DeviceScope {
+ public:
+  explicit DeviceScope(RenderDevice& device) : previous_(Graphics::device()) {
+    Graphics::setDevice(&device);
+  }
+  ~DeviceScope() { Graphics::setDevice(previous_); }
+  DeviceScope(const DeviceScope&) = delete;
+  DeviceScope& operator=(const DeviceScope&) = delete;
+
+ private:
+  RenderDevice* previous_;
 };
 
 }  // namespace
@@ -54,8 +69,9 @@ const RenderTexture* CameraRenderer::finalPicture(int index) const {
   return finals_[static_cast<size_t>(index)];
 }
 
-void CameraRenderer::render(Engine& engine) {
+void CameraRenderer::render(Engine& engine, RenderDevice& device) {
   LogScope logScope(engine.log());
+  DeviceScope deviceScope(device);
   Graphics::clearPasses();
   static const int depthId = Material::propertyToID("_CameraDepthTexture");
 
@@ -69,8 +85,9 @@ void CameraRenderer::render(Engine& engine) {
       finals_.push_back(nullptr);
     }
     Pictures& p = *pictures_[static_cast<size_t>(index)];
-    if (camera->depthTextureMode == DepthTextureMode::Depth)
-      Shader::setGlobalTexture(depthId, &p.depth);
+    const bool depth = camera->depthTextureMode == DepthTextureMode::Depth;
+    if (depth) Shader::setGlobalTexture(depthId, &p.depth);
+    device.drawCamera(engine, *camera, p.source, depth ? &p.depth : nullptr);
 
     RenderTexture* in = &p.source;
     RenderTexture* out = &p.destination;
@@ -91,6 +108,7 @@ void CameraRenderer::render(Engine& engine) {
     }
     finals_[static_cast<size_t>(index)] = in;
   }
+  if (camerasDrawn_ > 0) device.present(*finals_[0]);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing phase shared by backends: each active camera's picture, its depth picture when
-// asked for, then the screen effects of the components on the camera's object in their order.
+// asked for, then the screen effects of the components on the camera's object in their order,
+// all through the backend's render device; the first camera's final picture is presented.
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace platform {
 
 class Camera;
 class Engine;
+class RenderDevice;
 
 class CameraRenderer {
  public:
@@ -21,7 +23,7 @@ class CameraRenderer {
   // of its object gets onRenderImage(source, destination). An effect that drew into its
   // destination hands that picture on as the next effect's source. Handlers may remove
   // objects (taking effect at the end of the frame) or add components.
-  void render(Engine& engine);
+  void render(Engine& engine, RenderDevice& device);
 
   struct Pictures {
     RenderTexture source;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/rendering/render_device.h"
 #include "platform/rendering/render_texture.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ namespace {
 struct GraphicsState {
   std::vector<BlitRecord> passes;
   Log* log = nullptr;
+  RenderDevice* device = nullptr;
 };
 
 GraphicsState& state() {
@@ -40,6 +42,7 @@ void Graphics::blit(RenderTexture& source, RenderTexture& destination, Material*
   destination.lastSource_ = &source;
   destination.lastMaterial_ = material;
   destination.lastPass_ = pass;
+  if (RenderDevice* d = state().device) d->blit(source, destination, *material, pass);
 }
 
 const std::vector<BlitRecord>& Graphics::passes() {
@@ -53,6 +56,12 @@ void Graphics::setLog(Log* log) {
 }
 Log* Graphics::log() {
   return state().log;
+}
+void Graphics::setDevice(RenderDevice* device) {
+  state().device = device;
+}
+RenderDevice* Graphics::device() {
+  return state().device;
 }
 
 }  // namespace platform

@@ -1,12 +1,13 @@
 #pragma once
-// Drawing one picture into another through a material pass (screen effects). Headless, each
-// pass is recorded instead of drawn.
+// Drawing one picture into another through a material pass (screen effects). Every pass is
+// recorded; while a backend draws, it also goes to that backend's render device.
 #include <vector>
 
 namespace platform {
 
 class Log;
 class Material;
+class RenderDevice;
 class RenderTexture;
 
 // One pass drawn. The pointers identify the pictures and the material; a picture may be gone
@@ -34,6 +35,9 @@ class Graphics {
   // Where report lines go: the engine's log while a backend draws; standard error when unset.
   static void setLog(Log* log);
   static Log* log();
+  // The device passes are drawn by: the backend's while it draws; none (record only) when unset.
+  static void setDevice(RenderDevice* device);
+  static RenderDevice* device();
 };
 
 }  // namespace platform

@@ -44,6 +44,19 @@ class Material {
   bool isKeywordEnabled(std::string_view keyword) const;
   int keywordChanges(std::string_view keyword) const;  // enable and disable calls, for tests
 
+  // Every property received, for a drawing device: its identifier, whether it is a float (else
+  // a colour or vector) and its four values.
+  template <class F>
+  void forEachProperty(F&& visit) const {
+    for (const Property& p : properties_) visit(p.id, p.kind == Kind::Float, p.value);
+  }
+  // Every keyword now enabled, in the order first switched.
+  template <class F>
+  void forEachEnabledKeyword(F&& visit) const {
+    for (const Keyword& k : keywords_)
+      if (k.enabled) visit(k.name);
+  }
+
   // Forgets every property and keyword received (tests reusing a shared material).
   void clearRecord();
   // {"name", "shader", "properties": {name: {"value": [..], "sets": n}}, "keywords": [...]}.

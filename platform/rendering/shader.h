@@ -19,6 +19,13 @@ class Shader {
   // Times a global of that property was set, for tests.
   static int globalSetCount(int propertyId);
 
+  // Every global now set, for a drawing device: its property identifier and texture.
+  template <class F>
+  static void forEachGlobal(F&& visit) {
+    for (const Global& g : globals())
+      if (g.texture) visit(g.id, *g.texture);
+  }
+
   static void forget(const Texture* texture);  // unsets every global that holds it
   static void clearGlobals();
 

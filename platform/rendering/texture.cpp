@@ -6,7 +6,10 @@
 namespace platform {
 
 Texture::Texture(std::string name, int width, int height)
-    : name_(std::move(name)), width_(width), height_(height) {}
+    : name_(std::move(name)), width_(width), height_(height) {
+  static unsigned long next = 0;
+  serial_ = ++next;
+}
 
 Texture::~Texture() {
   Shader::forget(this);

@@ -16,6 +16,9 @@ class Texture {
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // Distinct for every texture of the run, so a drawing device can tell a new texture from one
+  // made at the address of a texture that is gone.
+  unsigned long serial() const { return serial_; }
 
   // The plain white texture, named "white"; lives for the whole run.
   static const Texture* whiteTexture();
@@ -30,6 +33,7 @@ class Texture {
   std::string name_;
   int width_;
   int height_;
+  unsigned long serial_;
 };
 
 // {"texture": "masks/blur.png"} (through TextureLibrary) or null for none.

@@ -168,11 +168,11 @@ TEST(AppStart, CorruptStoreGivesOneNoticeAndPlayGoesOn) {
   EXPECT_EQ(platform::openFilePreferences(dir + "/prefs.sqlite")->getInt("LevelNo"), 3);
 }
 
-TEST(AppStart, WithoutHeadlessItSaysSoAndRunsHeadless) {
+TEST(AppStart, WithoutADisplayItSaysSoAndRunsHeadless) {
   TempFolder home;
   ProgramRun run = runInProcess({"--data-dir", home / "data", "--script", "-"}, "scene\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "rooftop: no window backend yet: running headless\n");
+  EXPECT_EQ(run.err, "rooftop: no display: playing headless\n");
   EXPECT_EQ(run.out, "{\"ok\":true,\"scene\":\"Loading\",\"index\":0}\n");
   ProgramRun headless =
       runInProcess({"--headless", "--data-dir", home / "data", "--script", "-"}, "scene\n");

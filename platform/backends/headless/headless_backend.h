@@ -3,22 +3,31 @@
 // and simulation.
 #include "platform/core/backend.h"
 #include "platform/rendering/camera_renderer.h"
+#include "platform/rendering/render_device.h"
 
 namespace platform {
 
 class HeadlessBackend : public Backend {
  public:
   static constexpr float kFrameDuration = 1.0f / 60.0f;
+  // The size of the pictures without pixels (the interface's reference resolution).
+  static constexpr int kPictureWidth = 1080;
+  static constexpr int kPictureHeight = 1920;
 
   float frameDuration() override { return kFrameDuration; }
   void pollInput(Input& input) override;
   // Runs each active camera's screen effects on recorded pictures.
   void draw(Engine& engine) override;
+  RenderDevice& renderDevice() override { return device_; }
+  int screenWidth() const override { return kPictureWidth; }
+  int screenHeight() const override { return kPictureHeight; }
+  std::string name() const override { return "headless"; }
   // The cameras' pictures of the last frame drawn, for tests.
   const CameraRenderer& renderer() const { return renderer_; }
 
  private:
   CameraRenderer renderer_;
+  RecordingDevice device_;
 };
 
 }  // namespace platform

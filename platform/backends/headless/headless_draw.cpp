@@ -4,7 +4,7 @@ namespace platform {
 
 // Cameras and screen effects run on pictures without pixels; Graphics records every pass.
 void HeadlessBackend::draw(Engine& engine) {
-  renderer_.render(engine);
+  renderer_.render(engine, device_);
 }
 
 }  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// The desktop: an SDL window with OpenGL drawing, keyboard, mouse and touch input, the
+// interface drawer, sound, screenshots and remembered window settings.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/backends/desktop/desktop_window.h"
+#include "platform/backends/desktop/gl_device.h"
+#include "platform/backends/desktop/interface_drawer.h"
+#include "platform/backends/desktop/screenshot.h"
+#include "platform/core/backend.h"
+#include "platform/rendering/camera_renderer.h"
+
+namespace platform::desktop {
+
+class SoundOutput;
+
+struct DesktopOptions {
+  std::string assetsDir = "assets";
+  std::string dataDir;  // window settings and F12 screenshots; empty: neither is kept
+  // Written after that many seconds of frames, then the window closes.
+  std::optional<std::string> screenshotFile;
+  double screenshotAfter = 0;
+  // Frames of a fixed length instead of real time (screenshots, tests, benchmarks): the same
+  // seconds of play on a slow software renderer as on a fast machine. 0: real time.
+  float fixedFrameDuration = 0;
+  bool sound = true;
+};
+
+class DesktopBackend : public Backend {
+ public:
+  // The longest frame: a stall (a dragged window, a slow disk) runs at most this much game time.
+  static constexpr float kLongestFrame = 0.1f;
+
+  // The backend, or null with one line in `whyNot` (no display, no OpenGL 3.3).
+  static std::unique_ptr<DesktopBackend> open(const DesktopOptions& options, std::string& whyNot);
+  ~DesktopBackend() override;
+
+  float frameDuration() override;
+  void pollInput(Input& input) override;
+  void draw(Engine& engine) override;
+  RenderDevice& renderDevice() override { return device_; }
+  bool closeRequested() const override { return closeRequested_; }
+  int screenWidth() const override { return width_; }
+  int screenHeight() const override { return height_; }
+  std::string name() const override { return "desktop"; }
+
+  DesktopWindow& window() { return *window_; }
+  // Keeps a copy of every frame's picture from now on (tests).
+  void keepFrames(bool keep) { keepFrames_ = keep; }
+  const Pixels& lastFrame() const { return lastFrame_; }
+  int drawCallsLastFrame() const { return drawCallsLastFrame_; }
+  // Set when --screenshot could not be written: the reason.
+  const std::string& screenshotError() const { return screenshotError_; }
+  bool screenshotWritten() const { return screenshotWritten_; }
+  SoundOutput* sound() { return sound_.get(); }
+
+ private:
+  DesktopBackend(const DesktopOptions& options, std::unique_ptr<DesktopWindow> window);
+  void handleKey(const SDL_KeyboardEvent& key, Input& input);
+  std::pair<float, float> toDrawable(int x, int y) const;
+  void saveSettings();
+  void writeScreenshot(const std::string& path, bool closeAfter);
+
+  DesktopOptions options_;
+  std::unique_ptr<DesktopWindow> window_;
+  GlDevice device_;
+  CameraRenderer renderer_;
+  std::unique_ptr<InterfaceDrawer> interface_;
+  std::unique_ptr<SoundOutput> sound_;
+  Engine* engine_ = nullptr;  // the engine of the last frame drawn (for its log)
+  unsigned long long lastTick_ = 0;
+  int width_ = 0, height_ = 0;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
+  bool closeRequested_ = false;
+  bool screenshotRequested_ = false;  // F12
+  bool screenshotWritten_ = false;
+  std::string screenshotError_;
+  bool keepFrames_ = false;
+  Pixels lastFrame_;
+  int drawCallsLastFrame_ = 0;
+};
+
+}  // namespace platform::desktop

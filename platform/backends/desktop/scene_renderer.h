@@ -1,0 +1,80 @@
+#pragma once
+// The 3D view: the sky, every Visual of the open scene lit by one sun with a shadow map,
+// hemisphere ambient light and distance fog, and the particle effects as camera-facing quads.
+// Visuals are drawn instanced, one draw call per mesh and pass, so the number of draw calls
+// does not grow with the course. Reads the scene only.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/backends/desktop/mat4.h"
+#include "platform/rendering/visual.h"
+
+namespace platform {
+class Camera;
+class Engine;
+class ParticleSystem;
+}  // namespace platform
+
+namespace platform::desktop {
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Needs the GL context current; false with the reason when a shader does not build.
+  bool init(std::string& error);
+  // Draws into the framebuffer `target` of width x height (its colour and depth are cleared).
+  void draw(Engine& engine, const Camera& camera, GLuint target, int width, int height);
+  int drawCalls() const { return drawCalls_; }
+  void resetCounters() { drawCalls_ = 0; }
+
+  static constexpr int kShadowSize = 2048;
+
+ private:
+  struct Instance {
+    float model[16];
+    float color[4];
+    float color2[4];
+    float params[4];
+    float size[4];
+  };
+  struct Bucket {
+    GLuint vao = 0;
+    GLuint instances = 0;
+    std::vector<Instance> data;
+  };
+  struct Particle {
+    float center[4];
+    float color[4];
+    float stretch[4];
+  };
+  static constexpr size_t kMeshes = static_cast<size_t>(VisualMesh::Count);
+
+  void gather(Engine& engine);
+  void gatherParticles(Engine& engine, const Vec3& eye);
+  void upload(Bucket& bucket);
+  void drawBucket(const Bucket& bucket, size_t mesh);
+  void setLighting(GLuint program, const Vec3& eye, float time);
+
+  GLuint visualProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+  GLuint emptyVao_ = 0;
+  std::array<GLuint, kMeshes> meshVbo_{};
+  std::array<GLsizei, kMeshes> meshVertices_{};
+  std::array<Bucket, kMeshes> opaque_{};
+  std::array<Bucket, kMeshes> seeThrough_{};  // fog layers: blended after everything solid
+  GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
+  std::vector<Particle> particles_;
+  std::vector<Visual*> visuals_;
+  std::vector<ParticleSystem*> systems_;
+  Mat4 lightViewProj_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace platform::desktop

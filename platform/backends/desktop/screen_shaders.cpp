@@ -1,0 +1,25 @@
+#include "platform/backends/desktop/screen_shaders.h"
+
+#include <map>
+
+namespace platform::desktop {
+
+namespace {
+
+std::map<std::string, std::string, std::less<>>& sources() {
+  static std::map<std::string, std::string, std::less<>> all;
+  return all;
+}
+
+}  // namespace
+
+void registerScreenShader(std::string name, std::string fragmentSource) {
+  sources()[std::move(name)] = std::move(fragmentSource);
+}
+
+const std::string* findScreenShader(std::string_view name) {
+  auto it = sources().find(name);
+  return it == sources().end() ? nullptr : &it->second;
+}
+
+}  // namespace platform::desktop

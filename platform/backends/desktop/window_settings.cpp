@@ -1,0 +1,49 @@
+#include "platform/backends/desktop/window_settings.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace platform::desktop {
+
+WindowSettings WindowSettings::load(const std::string& path, std::string* notice) {
+  WindowSettings s;
+  std::ifstream in(path);
+  if (!in) return s;
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const auto size = [&](const char* key, int& out) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) return false;
+    const long v = it->get<long>();
+    if (v < kSmallest || v > 16384) return false;
+    out = static_cast<int>(v);
+    return true;
+  };
+  WindowSettings read;
+  const bool ok = j.is_object() && size("width", read.width) && size("height", read.height) &&
+                  j.contains("fullscreen") && j["fullscreen"].is_boolean();
+  if (!ok) {
+    if (notice)
+      *notice = "the window settings \"" + path + "\" cannot be read; using the default window";
+    return s;
+  }
+  read.fullscreen = j["fullscreen"].get<bool>();
+  read.remembered = true;
+  return read;
+}
+
+bool WindowSettings::save(const std::string& path) const {
+  const std::string fresh = path + ".new";
+  {
+    std::ofstream out(fresh, std::ios::trunc);
+    if (!out) return false;
+    out << nlohmann::json{{"width", width}, {"height", height}, {"fullscreen", fullscreen}}.dump(2)
+        << '\n';
+    out.flush();
+    if (!out) return false;
+  }
+  return std::rename(fresh.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,81 @@
+// The race scene drawn in the window and read back, as a player would see it.
+#include <set>
+
+#include "desktop_fixture.h"
+#include "platform/core/scene_object.h"
+
+namespace {
+
+using platform::desktop::Pixels;
+
+// Dusk: deep blue overhead (the middle of the top edge, away from the towers and the sun), and
+// the course, not the sky, along the bottom.
+void expectSkyOverCourse(const Pixels& p) {
+  const auto top = meanColor(p, p.width / 3, 0, p.width * 2 / 3, p.height / 20);
+  const auto bottom = meanColor(p, p.width / 3, p.height * 9 / 10, p.width * 2 / 3, p.height);
+  EXPECT_GT(top.b, top.r + 15) << "the top of the picture is not sky";
+  EXPECT_GT(top.b - top.r, bottom.b - bottom.r + 20) << "the bottom of the picture looks like sky";
+}
+
+TEST_F(DesktopGame, TheRaceIsDrawnWithTheSkyAtTheTop) {
+  openRace();
+  const Pixels& p = drawFrame();
+  ASSERT_EQ(p.width, window().screenWidth());
+  ASSERT_EQ(p.height, window().screenHeight());
+
+  std::set<unsigned> colours;
+  for (int y = 0; y < p.height; y += 7)
+    for (int x = 0; x < p.width; x += 7) {
+      const unsigned char* c = p.at(x, y);
+      colours.insert(static_cast<unsigned>(c[0] >> 3) << 10 |
+                     static_cast<unsigned>(c[1] >> 3) << 5 | static_cast<unsigned>(c[2] >> 3));
+    }
+  EXPECT_GT(colours.size(), 40u) << "the picture is nearly one colour";
+
+  expectSkyOverCourse(p);
+}
+
+TEST_F(DesktopGame, MovingTheCameraChangesThePicture) {
+  openRace();
+  const Pixels before = drawFrame();
+  platform::SceneObject* rig = engine().findPath("CameraRig");
+  ASSERT_NE(rig, nullptr);
+  for (auto& c : rig->components()) c->setEnabled(false);  // nothing moves it back
+  rig->setPosition(rig->position() + platform::Vec3{6, 10, 25});
+  const Pixels& after = drawFrame();
+  EXPECT_GT(differingShare(before, after, 0, 0, after.width, after.height), 0.2);
+}
+
+TEST_F(DesktopGame, TheDrawingFollowsTheResizedWindow) {
+  openRace();
+  window().window().resize(360, 400);
+  engine().frame();  // the size change arrives as the next frame's input
+  const Pixels& p = drawFrame();
+  EXPECT_EQ(window().screenWidth(), 360);
+  EXPECT_EQ(window().screenHeight(), 400);
+  ASSERT_EQ(p.width, 360);
+  ASSERT_EQ(p.height, 400);
+  // Still the whole view: sky over the course, not a corner of an old-sized picture.
+  expectSkyOverCourse(p);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopGame, TheRunnerStandsOutNearTheMiddleOfThePicture) {
+  openRace();
+  const Pixels with = drawFrame();
+  platform::SceneObject* holder = engine().findPath("Player/ModelHolder");
+  ASSERT_NE(holder, nullptr);
+  holder->setActive(false);
+  const Pixels& without = drawFrame();
+  // The runner's pixels: the middle third across, the middle and lower thirds down.
+  const double share = differingShare(with, without, with.width / 3, with.height / 3,
+                                      with.width * 2 / 3, with.height * 5 / 6);
+  EXPECT_GT(share, 0.04) << "the runner hardly shows where the camera looks";
+  // And only there: the rest of the picture is the same course.
+  EXPECT_LT(differingShare(with, without, 0, 0, with.width, with.height / 4), 0.01);
+}
+
+}  // namespace
