@@ -1,0 +1,72 @@
+// Scene and template files from the fuzzer: each input is read as a scene file and as a
+// template (registered under its own name, so that it may include itself), built, and run for a
+// few frames. A content error is the expected answer to a bad file; anything else escaping, a
+// crash or a sanitizer report is a fault.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "content/register_all.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
+#include "platform/prefs/preferences.h"
+#include "platform/scene_files/scene_loader.h"
+#include "platform/scene_files/template.h"
+#include "platform/services/local_ad_service.h"
+#include "platform/services/memory_analytics.h"
+#include "platform/services/recording_opener.h"
+
+namespace {
+
+struct World {
+  platform::HeadlessBackend backend;
+  std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
+  platform::LocalAdService ads;
+  platform::MemoryAnalytics analytics;
+  platform::RecordingOpener opener;
+  std::unique_ptr<platform::Engine> engine;
+
+  World() {
+    content::registerAllComponents();
+    platform::EngineServices services;
+    services.prefs = prefs.get();
+    services.ads = &ads;
+    services.analytics = &analytics;
+    services.opener = &opener;
+    engine = std::make_unique<platform::Engine>(backend, services, ROOFTOP_FUZZ_ASSETS);
+    ads.setLog(&engine->log());
+  }
+};
+
+constexpr const char* kSelf = "fuzz/input.json";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static World world;
+  platform::Engine& engine = *world.engine;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  try {
+    engine.templates().add(kSelf, text);
+  } catch (const platform::ContentError&) {
+  }
+  try {
+    engine.openScene("Fuzz", [&](platform::Engine& e) {
+      platform::SceneLoader::loadSceneText(e, text, "fuzz/scene.json");
+    });
+    for (int i = 0; i < 3; ++i) engine.frame();
+  } catch (const platform::ContentError&) {
+  }
+  try {
+    engine.openScene("Fuzz template", [&](platform::Engine& e) {
+      e.instantiate(e.templates().get(kSelf), nullptr);
+    });
+    for (int i = 0; i < 3; ++i) engine.frame();
+  } catch (const platform::ContentError&) {
+  }
+  engine.openScene("Empty", [](platform::Engine&) {});
+  return 0;
+}
