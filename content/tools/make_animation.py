@@ -127,12 +127,16 @@ def keyed_clip(pose_at, length, loop, keys_per_second=30):
         if not any(bone in p for p in poses):
             continue
         values = [p.get(bone, (0, 0, 0)) for p in poses]
+        digits = 4 if bone == PELVIS_POSITION else 2
+        rounded = {tuple(round(v, digits) for v in val) for val in values}
+        if rounded == {(0, 0, 0)}:
+            continue  # the bone's rest pose, which every state without a curve for it keeps
+        key_times = times[:1] if len(rounded) == 1 else times  # held: one key
+        keys = [[round(t, 4), [round(v, digits) for v in val]] for t, val in zip(key_times, values)]
         if bone == PELVIS_POSITION:
-            curves.append({"path": PELVIS, "property": "position",
-                           "keys": [[round(t, 4), [round(v, 4) for v in val]] for t, val in zip(times, values)]})
+            curves.append({"path": PELVIS, "property": "position", "keys": keys})
         else:
-            curves.append({"path": bone, "property": "rotation",
-                           "keys": [[round(t, 4), [round(v, 2) for v in val]] for t, val in zip(times, values)]})
+            curves.append({"path": bone, "property": "rotation", "keys": keys})
     return {"length": length, "loop": loop, "curves": curves}
 
 

@@ -24,6 +24,7 @@ struct AnimationCurve {
   std::vector<float> times;   // ascending seconds
   std::vector<float> values;  // `width` floats per key
   std::vector<float> angles;  // Rotation: the angle between each key and the next, radians
+  float keyStep = 0;          // > 0 when the keys are evenly spaced: found without a search
 
   // The value at `time` (clamped to the first and last key) into `out` (`width` floats).
   void sample(float time, float* out) const;

@@ -1,5 +1,7 @@
 #include "platform/animation/animation_library.h"
 
+#include <filesystem>
+
 #include "platform/core/field_codec.h"
 #include "platform/scene_files/scene_loader.h"
 
@@ -18,7 +20,7 @@ const T& AnimationLibrary::cached(std::map<std::string, Entry<T>, std::less<>>& 
   }
   const std::string key(file);
   try {
-    auto made = std::make_unique<T>(make(key));
+    std::shared_ptr<const T> made = make(key);
     return *(entries[key].value = std::move(made));
   } catch (const ContentError& e) {
     entries[key].error = e.what();
@@ -28,13 +30,34 @@ const T& AnimationLibrary::cached(std::map<std::string, Entry<T>, std::less<>>& 
 
 const AnimatorController& AnimationLibrary::controller(std::string_view file) {
   return cached(controllers_, file, [this](const std::string& key) {
-    return AnimatorController::fromJson(read(key), key, *this);
+    return std::make_shared<const AnimatorController>(
+        AnimatorController::fromJson(read(key), key, *this));
   });
 }
 
 const AnimationClip& AnimationLibrary::clip(std::string_view file) {
-  return cached(clips_, file,
-                [this](const std::string& key) { return AnimationClip::fromJson(read(key), key); });
+  return cached(clips_, file, [this](const std::string& key) {
+    // Read clips by full path and file stamp, for every engine of the process (main thread).
+    struct Kept {
+      std::uintmax_t size;
+      std::filesystem::file_time_type written;
+      std::shared_ptr<const AnimationClip> clip;
+    };
+    static std::map<std::string, Kept> kept;
+    const std::string path = assetsDir_ + "/" + key;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto written =
+        ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    if (!ec)
+      if (auto it = kept.find(path); it != kept.end() && it->second.size == size &&
+                                     it->second.written == written &&
+                                     it->second.clip->file() == key)
+        return it->second.clip;
+    auto clip = std::make_shared<const AnimationClip>(AnimationClip::fromJson(read(key), key));
+    if (!ec) kept[path] = Kept{size, written, clip};
+    return clip;
+  });
 }
 
 namespace {
@@ -47,7 +70,7 @@ nlohmann::json parseText(const std::string& file, std::string_view jsonText) {
 
 const AnimatorController& AnimationLibrary::addController(const std::string& file,
                                                           std::string_view jsonText) {
-  auto made = std::make_unique<AnimatorController>(
+  auto made = std::make_shared<const AnimatorController>(
       AnimatorController::fromJson(parseText(file, jsonText), file, *this));
   auto& entry = controllers_[file];
   if (!entry.value) entry = {std::move(made), {}};
@@ -55,8 +78,8 @@ const AnimatorController& AnimationLibrary::addController(const std::string& fil
 }
 
 const AnimationClip& AnimationLibrary::addClip(const std::string& file, std::string_view jsonText) {
-  auto made =
-      std::make_unique<AnimationClip>(AnimationClip::fromJson(parseText(file, jsonText), file));
+  auto made = std::make_shared<const AnimationClip>(
+      AnimationClip::fromJson(parseText(file, jsonText), file));
   auto& entry = clips_[file];
   if (!entry.value) entry = {std::move(made), {}};
   return *entry.value;

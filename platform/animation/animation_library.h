@@ -1,6 +1,7 @@
 #pragma once
 // Controller and clip files by path relative to the assets folder, each read and checked once
-// per engine and shared by every animator that names it.
+// per engine and shared by every animator that names it. Clip files (the bulk) are also kept for
+// the process while the file is unchanged, so that a scene reload does not read them again.
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ class AnimationLibrary {
  private:
   template <class T>
   struct Entry {
-    std::unique_ptr<T> value;
+    std::shared_ptr<const T> value;
     std::string error;
   };
   nlohmann::json read(const std::string& file) const;

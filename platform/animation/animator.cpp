@@ -435,8 +435,8 @@ void Animator::stepLayer(size_t index, float seconds) {
     run.fadeTime += seconds;
     if (run.fadeTime >= run.fadeDuration) run.from = -1;
   }
-  for (const ControllerTransition& t : layer.transitions) {
-    if (t.from >= 0 ? t.from != run.state : (t.to == run.state && !t.toSelf)) continue;
+  for (int index : layer.leaving[static_cast<size_t>(run.state)]) {
+    const ControllerTransition& t = layer.transitions[static_cast<size_t>(index)];
     if (t.hasExitTime && run.time / stateLength(layer, run.state) < t.exitTime) continue;
     if (!conditionsHold(t)) continue;
     // Taken: the triggers it tested are used up.
@@ -489,27 +489,31 @@ void Animator::advance(float seconds) {
   const auto& layers = ctrl_->layers();
   for (size_t i = 0; i < layers.size(); ++i) stepLayer(i, seconds);
 
-  for (size_t ch = 0; ch < channels_.size(); ++ch)
-    std::copy_n(channels_[ch].rest, 4, &pose_[ch * 4]);
+  // One full-weight layer covers every channel; otherwise what no layer writes stays at rest.
+  if (layers.size() > 1 || layers[0].weight < 1)
+    for (size_t ch = 0; ch < channels_.size(); ++ch)
+      std::copy_n(channels_[ch].rest, 4, &pose_[ch * 4]);
   for (size_t li = 0; li < layers.size(); ++li) {
     const ControllerLayer& layer = layers[li];
     const LayerRun& run = layers_[li];
     const std::vector<int>& list = layerChannels_[li];
     if (!(layer.weight > 0) || list.empty()) continue;
     // Unanimated channels of the state hold their bound values.
-    for (int ch : list)
-      std::copy_n(channels_[static_cast<size_t>(ch)].rest, 4, &to_[static_cast<size_t>(ch) * 4]);
+    if (run.from < 0 && layer.weight >= 1) {
+      // The common case, one state at full weight: straight into the pose.
+      for (int ch : list) restInto(pose_, ch);
+      evaluate(layer, run.state, run.time, pose_.data());
+      continue;
+    }
+    for (int ch : list) restInto(to_, ch);
     evaluate(layer, run.state, run.time, to_.data());
     if (run.from >= 0) {
-      for (int ch : list)
-        std::copy_n(channels_[static_cast<size_t>(ch)].rest, 4,
-                    &from_[static_cast<size_t>(ch) * 4]);
+      for (int ch : list) restInto(from_, ch);
       evaluate(layer, run.from, run.fromTime, from_.data());
       const float w = fadeWeight(static_cast<int>(li));
       for (int ch : list) {
         const size_t at = static_cast<size_t>(ch) * 4;
-        blend(&to_[at], &from_[at], &to_[at], w,
-              channels_[static_cast<size_t>(ch)].kind == ChannelKind::Rotation);
+        blend(&to_[at], &from_[at], &to_[at], w, isRotation(ch));
       }
     }
     for (int ch : list) {
@@ -517,11 +521,19 @@ void Animator::advance(float seconds) {
       if (layer.weight >= 1)
         std::copy_n(&to_[at], 4, &pose_[at]);
       else
-        blend(&pose_[at], &pose_[at], &to_[at], layer.weight,
-              channels_[static_cast<size_t>(ch)].kind == ChannelKind::Rotation);
+        blend(&pose_[at], &pose_[at], &to_[at], layer.weight, isRotation(ch));
     }
   }
   writePose();
+}
+
+void Animator::restInto(std::vector<float>& buffer, int channel) const {
+  std::copy_n(channels_[static_cast<size_t>(channel)].rest, 4,
+              &buffer[static_cast<size_t>(channel) * 4]);
+}
+
+bool Animator::isRotation(int channel) const {
+  return channels_[static_cast<size_t>(channel)].kind == ChannelKind::Rotation;
 }
 
 void Animator::writePose() {

@@ -135,6 +135,8 @@ class Animator : public Component {
   void stepLayer(size_t index, float seconds);
   void evaluate(const ControllerLayer& layer, int state, float time, float* out) const;
   void writePose();
+  void restInto(std::vector<float>& buffer, int channel) const;
+  bool isRotation(int channel) const;
   void restoreRest();
   float stateLength(const ControllerLayer& layer, int state) const;
 

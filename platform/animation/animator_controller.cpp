@@ -208,6 +208,14 @@ AnimatorController AnimatorController::fromJson(const nlohmann::json& doc, const
     }
     layer.transitions = std::move(anyState);
     layer.transitions.insert(layer.transitions.end(), fromState.begin(), fromState.end());
+    layer.leaving.assign(layer.states.size(), {});
+    for (size_t s = 0; s < layer.states.size(); ++s)
+      for (size_t t = 0; t < layer.transitions.size(); ++t) {
+        const ControllerTransition& tr = layer.transitions[t];
+        const int state = static_cast<int>(s);
+        if (tr.from >= 0 ? tr.from == state : (tr.to != state || tr.toSelf))
+          layer.leaving[s].push_back(static_cast<int>(t));
+      }
     out.layers_.push_back(std::move(layer));
   }
   return out;

@@ -53,7 +53,9 @@ struct ControllerLayer {
   int initialState = 0;
   std::vector<ControllerState> states;
   std::vector<ControllerTransition> transitions;  // any-state ones first, then in file order
-  int findState(int hash) const;                  // -1 when none
+  // Per state, the transitions that may leave it, in the order they are tried.
+  std::vector<std::vector<int>> leaving;
+  int findState(int hash) const;  // -1 when none
 };
 
 class AnimationLibrary;

@@ -215,7 +215,7 @@ const std::vector<Fault>& faults() {
                 [](Json& j) { removeChild(*named(j, "TK Neck"), "TK Head"); });
        },
        "outfits/outfit_1.json: Runner_Street: Animator animation/controllers/runner.json: clip "
-       "animation/clips/runner/idle.json: curve \"ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK "
+       "animation/clips/runner/run.json: curve \"ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK "
        "Spine2/TK Neck/TK Head\" rotation: no object at that path below Runner_Street"},
       {"UnregisteredProperty",
        [](const AssetsCopy& t) {
