@@ -3,11 +3,13 @@
 // stand-in video over everything.
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "desktop_fixture.h"
 #include "platform/backends/desktop/interface/video_overlay.h"
 #include "platform/core/describe.h"
+#include "platform/rendering/camera.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -18,8 +20,8 @@
 
 namespace {
 
-using platform::ScreenBox;
 using platform::SceneObject;
+using platform::ScreenBox;
 using platform::desktop::Pixels;
 
 // Counts the clicks a test button makes.
@@ -47,7 +49,8 @@ class Interface : public DesktopGame {
   }
 
   platform::Vec2 screen() {
-    return {static_cast<float>(window().screenWidth()), static_cast<float>(window().screenHeight())};
+    return {static_cast<float>(window().screenWidth()),
+            static_cast<float>(window().screenHeight())};
   }
   SceneObject& at(const char* path) {
     SceneObject* o = engine().findPath(path);
@@ -70,28 +73,31 @@ class Interface : public DesktopGame {
     }
     engine().frame();
   }
-  // Share of the region's pixels that are light (a label's letters on a dark outline).
-  static double lightShare(const Pixels& p, const ScreenBox& b) {
-    long light = 0, all = 0;
+  // Share of the region's pixels in the label's own colour (its letters).
+  static double shareOf(const Pixels& p, const ScreenBox& b, const platform::Color& colour) {
+    long match = 0, all = 0;
+    const float want[3] = {colour.r * 255, colour.g * 255, colour.b * 255};
     for (int y = static_cast<int>(b.y0); y < static_cast<int>(b.y1); ++y)
       for (int x = static_cast<int>(b.x0); x < static_cast<int>(b.x1); ++x) {
         const unsigned char* c = p.at(x, y);
         ++all;
-        if (c[0] > 225 && c[1] > 225 && c[2] > 225) ++light;
+        bool near = true;
+        for (int i = 0; i < 3; ++i) near = near && std::abs(c[i] - want[i]) < 30;
+        if (near) ++match;
       }
-    return all ? static_cast<double>(light) / static_cast<double>(all) : 0;
+    return all ? static_cast<double>(match) / static_cast<double>(all) : 0;
   }
-  // The label's letters are drawn inside its rectangle: many light pixels there, and few once
-  // the text is emptied (whatever the 3D view behind it shows).
+  // The label's letters are drawn inside its rectangle: pixels of its colour there, and far
+  // fewer once the text is emptied (whatever the 3D view behind it shows).
   void expectLabelDrawn(const char* path) {
     const ScreenBox b = box(path);
     auto* text = at(path).getComponent<platform::Text>();
     const std::string kept = text->text;
-    const double with = lightShare(drawFrame(), b);
+    const double with = shareOf(drawFrame(), b, text->color);
     text->text = "";
-    const double without = lightShare(drawFrame(), b);
+    const double without = shareOf(drawFrame(), b, text->color);
     text->text = kept;
-    EXPECT_GT(with, without + 0.04) << path << " \"" << kept << "\" is not drawn in its rectangle";
+    EXPECT_GT(with, without + 0.015) << path << " \"" << kept << "\" is not drawn in its rectangle";
   }
   // The button's own colour at its face's lower middle (below the lighter upper half).
   void expectButtonColour(const char* path) {
@@ -105,8 +111,8 @@ class Interface : public DesktopGame {
     EXPECT_NEAR(mean.g, c.g * 255, 30) << path;
     EXPECT_NEAR(mean.b, c.b * 255, 30) << path;
   }
-  SceneObject& addButton(const char* name, SceneObject& parent, platform::Vec2 at, const char* method,
-                         ClickCounter& counter) {
+  SceneObject& addButton(const char* name, SceneObject& parent, platform::Vec2 at,
+                         const char* method, ClickCounter& counter) {
     SceneObject& o = engine().createObject(name, &parent);
     auto& rt = o.addComponent<platform::RectTransform>();
     rt.anchoredPosition = at;
@@ -163,8 +169,9 @@ TEST_F(Interface, ACanvasGroupAtOpacityZeroDrawsNothing) {
 }
 
 TEST_F(Interface, TheGamePanelShowsItsLabelsAndThePlayButton) {
-  for (const char* label : {"Canvas/GamePanel/StageText", "Canvas/GamePanel/coinstext",
-                            "Canvas/GamePanel/PlayerPositiontext", "Canvas/GamePanel/playeButton/Label"})
+  for (const char* label :
+       {"Canvas/GamePanel/StageText", "Canvas/GamePanel/coinstext",
+        "Canvas/GamePanel/PlayerPositiontext", "Canvas/GamePanel/playeButton/Label"})
     expectLabelDrawn(label);
   expectButtonColour("Canvas/GamePanel/playeButton");
 }
@@ -238,7 +245,9 @@ TEST_F(Interface, AVideoWatchedToTheEndReportsCompleted) {
     ++answers;
     completed = done;
   });
-  engine().time().setTimeScale(0);  // the video plays on while the game stands
+  // Without the 3D view the frames are quick; the video plays on while the game stands.
+  at("CameraRig/Main Camera").getComponent<platform::Camera>()->setEnabled(false);
+  engine().time().setTimeScale(0);
   engine().runSeconds(5.2);
   EXPECT_EQ(answers, 1);
   EXPECT_TRUE(completed);

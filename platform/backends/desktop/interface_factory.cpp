@@ -1,11 +1,10 @@
+#include "platform/backends/desktop/interface/game_interface.h"
 #include "platform/backends/desktop/interface_drawer.h"
 
 namespace platform::desktop {
 
-// The interface's own drawer (platform/backends/desktop/interface) is made here once it exists;
-// until then the window shows the 3D view only.
-std::unique_ptr<InterfaceDrawer> makeInterfaceDrawer(SDL_Window*, SDL_GLContext) {
-  return nullptr;
+std::unique_ptr<InterfaceDrawer> makeInterfaceDrawer(SDL_Window* window, SDL_GLContext context) {
+  return std::make_unique<GameInterface>(window, context);
 }
 
 }  // namespace platform::desktop

@@ -106,8 +106,10 @@ void drawWorldLabels(ImDrawList& list, const Engine& engine, const Vec2& screen,
     const float nearness = std::clamp(12.0f / std::max(label.depth, 0.1f), 0.6f, 1.3f);
     if (label.kind == WorldLabel::Kind::LeaderMarker) {
       const auto& crown = resources.sprite("sprites/ui/crown.png");
+      // A crown sitting just above the marker's own shape in the 3D view.
       const float half = 34 * screenScale * nearness;
-      const ImVec2 a{label.at.x - half, label.at.y - half}, b{label.at.x + half, label.at.y + half};
+      const float y = label.at.y - half * 2.2f;
+      const ImVec2 a{label.at.x - half, y - half}, b{label.at.x + half, y + half};
       if (crown.id)
         list.AddImage(textureId(crown.id), a, b, {0, 0}, {1, 1},
                       packColour({1, 1, 1, 1}, label.fade));

@@ -15,6 +15,7 @@ const SpriteTextures::Texture& SpriteTextures::get(const std::string& assetsDir,
   auto found = textures_.find(name);
   if (found != textures_.end()) return found->second;
   Texture& t = textures_[name];
+  if (!loading_) return t;
   // A picture is named inside the assets folder; a name that climbs out of it is refused.
   if (name.find("..") != std::string::npos || (!name.empty() && name.front() == '/')) {
     report("interface picture \"" + name + "\": not a name inside the assets folder");

@@ -23,9 +23,12 @@ class SpriteTextures {
 
   // `name` relative to `assetsDir` ("sprites/ui/coin.png").
   const Texture& get(const std::string& assetsDir, const std::string& name, const Report& report);
+  // Without a GL context (measuring the draw lists alone): every picture draws as its colour.
+  void withoutTextures() { loading_ = false; }
 
  private:
   std::unordered_map<std::string, Texture> textures_;
+  bool loading_ = true;
 };
 
 }  // namespace platform::desktop
