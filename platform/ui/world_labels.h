@@ -44,7 +44,7 @@ struct WorldLabel {
 };
 
 // Beyond this many metres ahead of the camera a world label is not shown.
-inline constexpr float kFarthestWorldLabel = 45;
+inline constexpr float kFarthestWorldLabel = 30;
 
 // Every Text on an active object outside any canvas, and every active object named
 // "LeaderMarker", seen from the first active, enabled camera; those behind it or beyond

@@ -103,7 +103,7 @@ void drawWorldLabels(ImDrawList& list, const Engine& engine, const Vec2& screen,
   const float screenScale = screen.y / 1920.0f;  // labels are sized for a 1080 x 1920 screen
   for (const WorldLabel& label : worldLabels(engine, screen)) {
     // Nearer labels a little larger, far ones smaller, within readable bounds.
-    const float nearness = std::clamp(12.0f / std::max(label.depth, 0.1f), 0.6f, 1.3f);
+    const float nearness = std::clamp(10.0f / std::max(label.depth, 0.1f), 0.6f, 1.0f);
     if (label.kind == WorldLabel::Kind::LeaderMarker) {
       const auto& crown = resources.sprite("sprites/ui/crown.png");
       // A crown sitting just above the marker's own shape in the 3D view.
@@ -118,7 +118,7 @@ void drawWorldLabels(ImDrawList& list, const Engine& engine, const Vec2& screen,
                                packColour({1, 0.8f, 0.15f, 1}, label.fade));
       continue;
     }
-    const float pixels = static_cast<float>(label.text->fontSize) * 1.4f * screenScale * nearness;
+    const float pixels = static_cast<float>(label.text->fontSize) * 1.2f * screenScale * nearness;
     const ScreenBox box{label.at.x - 400, label.at.y - pixels, label.at.x + 400,
                         label.at.y + pixels};
     paintLabel(list, resources.fonts.forPixels(pixels), pixels, label.text->text, box,
