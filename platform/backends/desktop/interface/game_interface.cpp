@@ -26,8 +26,9 @@ GameInterface::GameInterface(SDL_Window* window, SDL_GLContext context) : window
   ImGui_ImplOpenGL3_Init("#version 330 core");
 }
 
+// The ad service and the engine may be gone by now (the backend outlives them): neither is
+// touched here.
 GameInterface::~GameInterface() {
-  if (ads_) ads_->setOnScreen(false);
   ImGui::SetCurrentContext(imgui_);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
