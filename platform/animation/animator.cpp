@@ -250,6 +250,7 @@ Component* componentOfKind(SceneObject& o, const std::string& kind) {
 
 void Animator::resolveChannels() {
   channels_.clear();
+  lifelines_.clear();
   clipOffsets_.clear();
   curveChannels_.clear();
   std::vector<std::string> unresolved;
@@ -289,7 +290,7 @@ void Animator::resolveChannels() {
       int found = -1;
       for (size_t i = 0; i < channels_.size(); ++i) {
         const Channel& c = channels_[i];
-        if (c.kind == kind && c.object.refersTo(target) && c.address == address) {
+        if (c.kind == kind && c.object == target && c.address == address) {
           found = static_cast<int>(i);
           break;
         }
@@ -298,7 +299,12 @@ void Animator::resolveChannels() {
         Channel c;
         c.kind = kind;
         c.object = target;
-        c.component = component;
+        c.objectAlive = target->liveness().get();
+        lifelines_.push_back(target->liveness());
+        if (component) {
+          c.componentAlive = component->liveness().get();
+          lifelines_.push_back(component->liveness());
+        }
         c.address = address;
         c.value = field ? field->value : FieldValue::None;
         c.width = curve.width;
@@ -539,8 +545,8 @@ bool Animator::isRotation(int channel) const {
 void Animator::writePose() {
   for (size_t ch = 0; ch < channels_.size(); ++ch) {
     const Channel& c = channels_[ch];
-    SceneObject* o = c.object.get();
-    if (!o) continue;
+    if (!c.objectAlive->alive) continue;
+    SceneObject* o = c.object;
     const float* v = &pose_[ch * 4];
     // Unchanged placements are not written: a write marks the object as moved.
     switch (c.kind) {
@@ -563,7 +569,7 @@ void Animator::writePose() {
         o->setActive(v[0] >= 0.5f);
         break;
       case ChannelKind::Field:
-        if (!c.component) break;
+        if (!c.componentAlive->alive) break;
         if (c.value == FieldValue::Bool)
           *static_cast<bool*>(c.address) = v[0] >= 0.5f;
         else if (c.value == FieldValue::Int)

@@ -114,13 +114,15 @@ class Animator : public Component {
     float fadeDuration = 0;
   };
   enum class ChannelKind { Position, Rotation, Scale, Active, Field };
+  // What one animated property writes to; the liveness blocks are kept by `lifelines_`.
   struct Channel {
     ChannelKind kind;
-    Ref<SceneObject> object;
-    Ref<Component> component;  // Field only
-    void* address = nullptr;   // Field only
     FieldValue value = FieldValue::None;
     int width = 1;
+    SceneObject* object = nullptr;
+    const Liveness* objectAlive = nullptr;
+    const Liveness* componentAlive = nullptr;  // Field only
+    void* address = nullptr;                   // Field only
     float rest[4] = {0, 0, 0, 0};
   };
 
@@ -153,6 +155,7 @@ class Animator : public Component {
   std::vector<int> paramSlots_;  // controller parameter -> index into parameters_
   std::vector<LayerRun> layers_;
   std::vector<Channel> channels_;
+  std::vector<std::shared_ptr<const Liveness>> lifelines_;
   std::vector<int> clipOffsets_;    // per controller clip: first entry in curveChannels_
   std::vector<int> curveChannels_;  // per clip curve: channel index, -1 when not found
   std::vector<std::vector<int>> layerChannels_;  // channels any state of the layer moves
