@@ -3,6 +3,7 @@
 #include "content/content_check.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,9 @@ TEST(ContentCheck, ShippedContentHasNoProblems) {
 class AssetsCopy {
  public:
   explicit AssetsCopy(const std::string& name)
-      : dir_(fs::temp_directory_path() / ("rooftop-content-check-" + name)) {
+      // The process id keeps two test runs on one machine out of each other's copies.
+      : dir_(fs::temp_directory_path() /
+             ("rooftop-content-check-" + name + "-" + std::to_string(::getpid()))) {
     fs::remove_all(dir_);
     fs::copy(ROOFTOP_TEST_ASSETS, dir_, fs::copy_options::recursive);
   }

@@ -1,8 +1,11 @@
-// The coin reveal on a small screen whose coin displays have no animation, so that a display
-// stays invisible after its reveal: it is revealed a second time, and never a third.
+// A small reward screen, alone in its scene, where a draw or an invisible display must be forced:
+// its coin displays have no animation, and it is the only component that draws.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/animation/animator.h"
+#include "platform/core/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
@@ -13,7 +16,7 @@ namespace {
 
 using platform::SceneObject;
 
-class CoinReveal : public EngineFixture {
+class SmallScreen : public EngineFixture {
  protected:
   void SetUp() override {
     engine().openScene("Screen", [this](platform::Engine& e) {
@@ -37,12 +40,27 @@ class CoinReveal : public EngineFixture {
         screen->Buttons.emplace_back(&box);
       }
     });
+  }
+  // The screen's draws happen in the first frame.
+  void startWithSeed(uint64_t seed) {
+    engine().random().setSeed(seed);
     frames(1);
+  }
+  // A seed whose prize draws both give `box`: nine coin draws, then the two prize boxes.
+  static uint64_t seedDrawingTwice(int box) {
+    for (uint64_t seed = 1; seed < 100000; ++seed) {
+      platform::Random r(seed);
+      for (int i = 0; i < 9; ++i) r.range(0, 4);
+      if (r.range(0, 8) == box && r.range(0, 8) == box) return seed;
+    }
+    ADD_FAILURE() << "no seed draws " << box << " twice";
+    return 0;
   }
   game::LevelCompleteShopManager* screen = nullptr;
 };
 
-TEST_F(CoinReveal, ADisplayThatStaysInvisibleIsRevealedTwiceAndNeverThreeTimes) {
+TEST_F(SmallScreen, ADisplayThatStaysInvisibleIsRevealedTwiceAndNeverThreeTimes) {
+  startWithSeed(1);
   const int b = screen->skin ? (screen->characterNum + 1) % 9 : 0;
   SceneObject& display = *screen->Buttons[static_cast<size_t>(b)]->child(1);
   auto* animator = display.getComponent<platform::Animator>();
@@ -57,6 +75,19 @@ TEST_F(CoinReveal, ADisplayThatStaysInvisibleIsRevealedTwiceAndNeverThreeTimes) 
   engine().runSeconds(3);
   EXPECT_EQ(animator->rebindCount(), 2);
   EXPECT_EQ(screen->Coinstext->text, amount) << "the total, from no coins before";
+}
+
+TEST_F(SmallScreen, TheTrailPrizeMovesOffTheCharacterPrizeBoxByOne) {
+  struct Case {
+    int drawn;
+    int trailNum;
+  };
+  for (Case c : {Case{8, 7}, Case{3, 4}}) {
+    SetUp();
+    startWithSeed(seedDrawingTwice(c.drawn));
+    EXPECT_EQ(screen->characterNum, c.drawn);
+    EXPECT_EQ(screen->trailNum, c.trailNum) << "both draws " << c.drawn;
+  }
 }
 
 }  // namespace
