@@ -26,6 +26,8 @@ std::unique_ptr<platform::desktop::DesktopBackend> openTestWindow(const std::str
                                                                   std::string& whyNot, int width,
                                                                   int height) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // Two software rasteriser threads: desktop tests run side by side and must not starve.
+  ::setenv("LP_NUM_THREADS", "2", 0);
   platform::desktop::DesktopOptions options;
   options.assetsDir = ROOFTOP_TEST_ASSETS;
   options.dataDir = dataDir;
