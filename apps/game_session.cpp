@@ -34,26 +34,19 @@ GameSession::GameSession(const std::string& dataFolder, const std::string& asset
   }
   if (!notice.empty()) err << "rooftop: " << notice << '\n';
   analytics_ = std::make_unique<platform::JsonLinesAnalytics>((folder / kAnalyticsFile).string());
-  ads_.setPolicy(ads);
-  makeEngine(assetsFolder, *analytics_);
+  services_.ads.setPolicy(ads);
+  makeEngine(assetsFolder, analytics_.get());
   analytics_->setLog(&engine_->log());
 }
 
 GameSession::GameSession(const std::string& assetsFolder, uint64_t seed, platform::AdPolicy ads)
     : backend_(orHeadless(nullptr)), prefs_(platform::makeMemoryPreferences()), seed_(seed) {
-  ads_.setPolicy(ads);
-  makeEngine(assetsFolder, memoryAnalytics_);
+  services_.ads.setPolicy(ads);
+  makeEngine(assetsFolder, nullptr);
 }
 
-void GameSession::makeEngine(const std::string& assetsFolder, platform::Analytics& analytics) {
-  platform::EngineServices services;
-  services.prefs = prefs_.get();
-  services.ads = &ads_;
-  services.analytics = &analytics;
-  services.opener = &opener_;
-  engine_ = std::make_unique<platform::Engine>(*backend_, services, assetsFolder);
-  // The services were made before the engine whose log they write to.
-  ads_.setLog(&engine_->log());
+void GameSession::makeEngine(const std::string& assetsFolder, platform::Analytics* analytics) {
+  engine_ = platform::makeEngine(*backend_, *prefs_, services_, assetsFolder, analytics);
   engine_->setSceneList(sceneList());
   engine_->random().setSeed(seed_);
 }

@@ -10,9 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/json_lines_analytics.h"
-#include "platform/services/local_ad_service.h"
-#include "platform/services/memory_analytics.h"
-#include "platform/services/recording_opener.h"
+#include "platform/services/local_services.h"
 
 namespace app {
 
@@ -40,21 +38,20 @@ class GameSession {
   void openFirstScene(const std::string& sceneAfterLoading = "Main");
 
   platform::Engine& engine() { return *engine_; }
-  platform::LocalAdService& ads() { return ads_; }
+  platform::LocalAdService& ads() { return services_.ads; }
   platform::Preferences& prefs() { return *prefs_; }
   platform::Backend& backend() { return *backend_; }
   uint64_t seed() const { return seed_; }
 
  private:
-  void makeEngine(const std::string& assetsFolder, platform::Analytics& analytics);
+  // `analytics` null: the analytics kept in memory only.
+  void makeEngine(const std::string& assetsFolder, platform::Analytics* analytics);
 
   // First, so it goes last: the backend outlives the engine.
   std::unique_ptr<platform::Backend> backend_;
   std::unique_ptr<platform::Preferences> prefs_;
-  platform::LocalAdService ads_;
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;  // null in a throw-away session
-  platform::MemoryAnalytics memoryAnalytics_;
-  platform::RecordingOpener opener_;  // no address is opened from a headless run
+  platform::LocalServices services_;
   // Last, so it goes first: the scene's components may still reach the services as they go.
   std::unique_ptr<platform::Engine> engine_;
   uint64_t seed_;

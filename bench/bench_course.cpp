@@ -32,8 +32,7 @@ float roofHeight(int segment) {
 
 BenchEngine::BenchEngine()
     : prefs_(platform::makeMemoryPreferences()),
-      engine_(std::make_unique<platform::Engine>(backend_, platform::EngineServices{prefs_.get()},
-                                                 ROOFTOP_TEST_ASSETS)) {}
+      engine_(platform::makeEngine(backend_, *prefs_, services_, ROOFTOP_TEST_ASSETS)) {}
 
 Course buildCourse(platform::Engine& engine, const CourseOptions& options,
                    const std::function<void(SceneObject&, int)>& attach) {

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/prefs/preferences.h"
+#include "platform/services/local_services.h"
 
 namespace bench {
 
@@ -19,7 +20,7 @@ class StepBackend : public platform::HeadlessBackend {
   float frameDuration() override { return platform::Time::kFixedDeltaTime; }
 };
 
-// An engine with in-memory preferences on the step backend.
+// An engine with in-memory preferences and the local services on the step backend.
 class BenchEngine {
  public:
   BenchEngine();
@@ -30,6 +31,7 @@ class BenchEngine {
  private:
   StepBackend backend_;
   std::unique_ptr<platform::Preferences> prefs_;
+  platform::LocalServices services_;
   std::unique_ptr<platform::Engine> engine_;
 };
 

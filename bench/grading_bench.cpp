@@ -10,16 +10,18 @@
 #include "platform/rendering/graphics.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/render_texture.h"
+#include "platform/services/local_services.h"
 #include "presentation/color_grading.h"
-#include "support/test_services.h"
 
 namespace {
 
 void BM_ColorGradingPass(benchmark::State& state) {
   platform::HeadlessBackend backend;
   auto prefs = platform::makeMemoryPreferences();
-  TestServices services;
-  platform::Engine engine(backend, services.bind(prefs.get()), ROOFTOP_TEST_ASSETS);
+  platform::LocalServices services;
+  std::unique_ptr<platform::Engine> made =
+      platform::makeEngine(backend, *prefs, services, ROOFTOP_TEST_ASSETS);
+  platform::Engine& engine = *made;
   platform::Material material("Grading");
   game::ColorGrading* grading = nullptr;
   engine.openScene("Bench", [&](platform::Engine& e) {

@@ -12,8 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene_files/template.h"
-#include "platform/services/local_ad_service.h"
-#include "platform/services/memory_analytics.h"
+#include "platform/services/local_services.h"
 #include "platform/ui/text.h"
 #include "progress/saved_progress.h"
 #include "race/game_manager.h"
@@ -67,9 +66,10 @@ SceneObject& makeRunner(platform::Engine& e, const std::string& name, bool rival
 struct RaceScene {
   platform::HeadlessBackend backend;
   std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
-  platform::LocalAdService ads;
-  platform::MemoryAnalytics analytics;
-  platform::Engine engine{backend, {prefs.get(), &ads, &analytics, nullptr}, "assets"};
+  platform::LocalServices services;
+  std::unique_ptr<platform::Engine> made =
+      platform::makeEngine(backend, *prefs, services, "assets");
+  platform::Engine& engine = *made;
   game::GameManager* gm = nullptr;
 
   RaceScene() {

@@ -13,9 +13,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/scene_files/template.h"
-#include "platform/services/local_ad_service.h"
-#include "platform/services/memory_analytics.h"
-#include "platform/services/recording_opener.h"
+#include "platform/services/local_services.h"
 #include "race/game_manager.h"
 
 namespace content {
@@ -49,9 +47,7 @@ void listFiles(const std::string& assetsDir, std::vector<std::string>& scenes,
 }
 
 bool holdsGameManager(const platform::Engine& engine) {
-  for (platform::Component* c : engine.allComponents())
-    if (dynamic_cast<game::GameManager*>(c)) return true;
-  return false;
+  return !engine.findObjectsOfTypeIncludingInactive<game::GameManager>().empty();
 }
 
 bool contains(const std::vector<const platform::Template*>& list, const platform::Template* t) {
@@ -68,16 +64,10 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
 
   platform::HeadlessBackend backend;
   std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
-  platform::LocalAdService ads;
-  platform::MemoryAnalytics analytics;
-  platform::RecordingOpener opener;
-  platform::EngineServices services;
-  services.prefs = prefs.get();
-  services.ads = &ads;
-  services.analytics = &analytics;
-  services.opener = &opener;
-  platform::Engine engine(backend, services, assetsDir);
-  ads.setLog(&engine.log());
+  platform::LocalServices services;
+  std::unique_ptr<platform::Engine> made =
+      platform::makeEngine(backend, *prefs, services, assetsDir);
+  platform::Engine& engine = *made;
 
   // Scenes first: the race scene sets the physics layer matrix and says what its templates need.
   RaceNeeds needs;

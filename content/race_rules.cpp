@@ -30,8 +30,8 @@ using platform::Vec3;
 template <class T>
 std::vector<T*> everyComponent(const platform::Engine& engine) {
   std::vector<T*> out;
-  for (platform::Component* c : engine.allComponents())
-    if (auto* t = dynamic_cast<T*>(c); t && !c->removalPending()) out.push_back(t);
+  for (T* t : engine.findObjectsOfTypeIncludingInactive<T>())
+    if (!t->removalPending()) out.push_back(t);
   return out;
 }
 

@@ -27,7 +27,9 @@ Engine::Engine(Backend& backend, EngineServices services, std::string assetsDir)
       assetsDir_(std::move(assetsDir)),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       templates_(std::make_unique<TemplateCache>(assetsDir_)),
-      animations_(std::make_unique<AnimationLibrary>(assetsDir_)) {}
+      animations_(std::make_unique<AnimationLibrary>(assetsDir_)) {
+  if (!services_.prefs) throw MissingService("the engine needs a preferences store");
+}
 
 Engine::~Engine() {
   clearScene();

@@ -16,6 +16,7 @@
 //   9. a scene load requested during the frame
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,16 +46,27 @@ struct SceneEntry {
   std::string file;  // scene file, relative to the assets folder
 };
 
+// The services the engine hands to components; each must outlive the engine. The preferences
+// store is required (every scene reads the saved progress); the others may be absent (tools and
+// tests that need none), and reaching an absent one throws MissingService naming it. Runs make
+// their engine with platform::makeEngine (platform/services/local_services.h).
 struct EngineServices {
-  Preferences* prefs = nullptr;
+  Preferences* prefs = nullptr;  // required
   AdService* ads = nullptr;
   Analytics* analytics = nullptr;
   SystemOpener* opener = nullptr;
 };
 
+// A component reached for a service this engine was made without.
+class MissingService : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
 class Engine {
  public:
-  // `assetsDir` is where scene and template files are looked up.
+  // `assetsDir` is where scene and template files are looked up. Throws MissingService when
+  // `services` has no preferences store.
   Engine(Backend& backend, EngineServices services, std::string assetsDir = "assets");
   ~Engine();
   Engine(const Engine&) = delete;
@@ -87,6 +99,10 @@ class Engine {
   }
   template <class T>
   T* findObjectOfType() const;
+  // Every component of a kind on any object, active or not, in creation order, those pending
+  // removal included: for tools and checks that look over a whole scene, hidden parts too.
+  template <class T>
+  std::vector<T*> findObjectsOfTypeIncludingInactive() const;
   // Removal takes effect at the end of the current frame.
   void destroy(SceneObject& object);
   void destroy(Component& component);
@@ -103,7 +119,6 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
-  double* clockForSequences() { return &time_.gameTime_; }
 
   // --- Scenes and application -----------------------------------------------------------------
   void setSceneList(std::vector<SceneEntry> scenes);
@@ -129,22 +144,32 @@ class Engine {
   Log& log() { return log_; }
   Random& random() { return random_; }
   Preferences& prefs() { return *services_.prefs; }
-  AdService& ads() { return *services_.ads; }
-  Analytics& analytics() { return *services_.analytics; }
-  SystemOpener& opener() { return *services_.opener; }
+  // Throw MissingService when the engine was made without that service.
+  AdService& ads() { return need(services_.ads, "ad"); }
+  Analytics& analytics() { return need(services_.analytics, "analytics"); }
+  SystemOpener& opener() { return need(services_.opener, "system opener"); }
   PhysicsWorld& physics() { return *physics_; }
   Backend& backend() { return backend_; }
 
-  // --- Component bookkeeping (SceneObject and Component call these) -------------------------
-  void registerComponent(Component& c);
-  void componentStateChanged(Component& c);  // enabled or active-in-hierarchy may have changed
-  void awakeTree(SceneObject& root);         // awake for every component of a new tree
+  // --- For scene loaders -------------------------------------------------------------------
+  void awakeTree(SceneObject& root);  // awake for every component of a new tree
   // While a loader builds a tree, new components wait for awakeTree.
   void beginLoading() { ++loadingDepth_; }
   void endLoading() { --loadingDepth_; }
-  const std::vector<Component*>& allComponents() const { return components_; }
 
  private:
+  // Component bookkeeping: objects and components report to their engine, nobody else.
+  friend class SceneObject;
+  friend class Component;
+  void registerComponent(Component& c);
+  void componentStateChanged(Component& c);  // enabled or active-in-hierarchy may have changed
+  double* clockForSequences() { return &time_.gameTime_; }
+
+  template <class S>
+  static S& need(S* service, const char* what) {
+    if (!service) throw MissingService(std::string("the engine has no ") + what + " service");
+    return *service;
+  }
   void startPending();
   void physicsSteps();
   void animate();
@@ -198,6 +223,14 @@ void Engine::findObjectsOfType(std::vector<T*>& out) const {
     for (Component* c : kind.components)
       if (c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
   }
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfTypeIncludingInactive() const {
+  std::vector<T*> out;
+  for (Component* c : components_)
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
 }
 
 template <class T>

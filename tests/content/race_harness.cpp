@@ -119,9 +119,7 @@ RaceRecord runRace(platform::Engine& engine, const RaceOptions& options) {
   auto* manager = engine.findObjectOfType<game::GameManager>();
   record.pattern = game::GameManager::patternNum;
   // Every runner there is, hidden ones included: the chased rivals appear later.
-  std::vector<game::Enemy*> rivals;
-  for (platform::Component* c : engine.allComponents())
-    if (auto* e = dynamic_cast<game::Enemy*>(c)) rivals.push_back(e);
+  std::vector<game::Enemy*> rivals = engine.findObjectsOfTypeIncludingInactive<game::Enemy>();
   std::vector<platform::Ref<game::Enemy>> rivalRefs;
   for (game::Enemy* e : rivals) {
     RunnerRecord r;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/services/desktop_opener.h"
 #include "platform/services/json_lines_analytics.h"
 #include "platform/services/local_ad_service.h"
+#include "platform/services/local_services.h"
 #include "platform/services/memory_analytics.h"
 #include "platform/services/recording_opener.h"
 
@@ -342,6 +344,34 @@ TEST(Opener, RecordingOpenerKeepsTheAddresses) {
   opener.setResult(false);
   EXPECT_FALSE(opener.openUrl("y"));
   EXPECT_EQ(opener.opened(), (std::vector<std::string>{"market://details?id=x", "y"}));
+}
+
+TEST(EngineServices, AnAbsentServiceIsAClearErrorNamingIt) {
+  platform::HeadlessBackend backend;
+  auto prefs = platform::makeMemoryPreferences();
+  EXPECT_THROW(Engine(backend, platform::EngineServices{}, ROOFTOP_TEST_ASSETS),
+               platform::MissingService);
+
+  Engine bare(backend, platform::EngineServices{prefs.get()}, ROOFTOP_TEST_ASSETS);
+  const std::pair<const char*, std::function<void()>> reaches[] = {
+      {"ad", [&] { bare.ads(); }},
+      {"analytics", [&] { bare.analytics(); }},
+      {"system opener", [&] { bare.opener(); }},
+  };
+  for (const auto& [service, reach] : reaches) {
+    try {
+      reach();
+      ADD_FAILURE() << service << " was reached on an engine without it";
+    } catch (const platform::MissingService& e) {
+      EXPECT_NE(std::string(e.what()).find(service), std::string::npos) << e.what();
+    }
+  }
+
+  platform::LocalServices local;
+  auto wired = platform::makeEngine(backend, *prefs, local, ROOFTOP_TEST_ASSETS);
+  EXPECT_EQ(&wired->ads(), &local.ads);
+  EXPECT_EQ(&wired->analytics(), &local.analytics);
+  EXPECT_EQ(&wired->opener(), &local.opener);
 }
 
 }  // namespace

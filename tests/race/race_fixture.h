@@ -24,8 +24,7 @@
 #include "platform/effects/particle_system.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene_files/template.h"
-#include "platform/services/local_ad_service.h"
-#include "platform/services/memory_analytics.h"
+#include "platform/services/local_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -142,39 +141,38 @@ class ScratchAssets {
 class RaceFixture : public ::testing::Test {
  protected:
   RaceFixture() {
-    ads_.setLog(&engine_.log());
-    engine_.setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
+    engine_->setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
   }
   void SetUp() override { game::GameManager::ResetRaceStatics(); }
   void TearDown() override { game::GameManager::ResetRaceStatics(); }
 
-  platform::Engine& engine() { return engine_; }
+  platform::Engine& engine() { return *engine_; }
   platform::Preferences& prefs() { return *prefs_; }
-  platform::LocalAdService& ads() { return ads_; }
-  platform::MemoryAnalytics& analytics() { return analytics_; }
+  platform::LocalAdService& ads() { return services_.ads; }
+  platform::MemoryAnalytics& analytics() { return services_.analytics; }
   game::GameManager& gm() { return *gm_; }
 
   // Builds the race scene (as a load of the race scene would: a new GameManager, the statics
   // as they stand) and runs its first frame, in which the race start runs.
   void openRace(const SceneOptions& options = {}) {
     options_ = options;
-    engine_.openScene("Main", [this](platform::Engine& e) { build(e); });
-    engine_.frame();
+    engine_->openScene("Main", [this](platform::Engine& e) { build(e); });
+    engine_->frame();
   }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.frame();
+    for (int i = 0; i < n; ++i) engine_->frame();
   }
 
   // Lines of the diagnostic log that start with `prefix`.
   std::vector<std::string> logLines(const std::string& prefix) {
     std::vector<std::string> out;
-    for (const auto& line : engine_.log().lines())
+    for (const auto& line : engine_->log().lines())
       if (line.rfind(prefix, 0) == 0) out.push_back(line);
     return out;
   }
   bool logged(const std::string& line) {
-    const auto& lines = engine_.log().lines();
+    const auto& lines = engine_->log().lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   // The names of the course segments in chain order, first under PatternPosition.
@@ -341,11 +339,9 @@ class RaceFixture : public ::testing::Test {
   ScratchAssets assets_;
   platform::HeadlessBackend backend_;
   std::unique_ptr<platform::Preferences> prefs_ = platform::makeMemoryPreferences();
-  platform::LocalAdService ads_;
-  platform::MemoryAnalytics analytics_;
-  platform::Engine engine_{backend_,
-                           platform::EngineServices{prefs_.get(), &ads_, &analytics_, nullptr},
-                           assets_.path()};
+  platform::LocalServices services_;
+  std::unique_ptr<platform::Engine> engine_ =
+      platform::makeEngine(backend_, *prefs_, services_, assets_.path());
   game::GameManager* gm_ = nullptr;
   SceneOptions options_;
 };

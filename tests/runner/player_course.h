@@ -26,8 +26,7 @@ class PlayerCourse : public EngineFixture {
     // Each scene on an engine that has run no frame yet, so no physics step is owed from an
     // earlier case: the first frame starts the runner and runs no step (1/60 s < one step).
     if (engine().time().frameCount() > 0)
-      engine_ = std::make_unique<platform::Engine>(backend_, services_.bind(prefs_.get()),
-                                                   ROOFTOP_TEST_ASSETS);
+      engine_ = platform::makeEngine(backend_, *prefs_, services_, ROOFTOP_TEST_ASSETS);
     engine().openScene("Test", [&](platform::Engine& e) {
       counter_ = &e.createObject("Steps").addComponent<test_support::StepCounter>();
       player_ = &test_support::buildRunner<game::Player>(e, options, &rig_);

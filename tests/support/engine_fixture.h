@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with in-memory preferences and local services, for tests.
+// A headless engine with in-memory preferences and the local services, for tests.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,13 +7,13 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
-#include "test_services.h"
+#include "platform/services/local_services.h"
 
 class EngineFixture : public ::testing::Test {
  protected:
   platform::Engine& engine() { return *engine_; }
   platform::Preferences& prefs() { return *prefs_; }
-  TestServices& services() { return services_; }
+  platform::LocalServices& services() { return services_; }
 
   // n frames at the headless pace.
   void frames(int n) {
@@ -22,14 +22,7 @@ class EngineFixture : public ::testing::Test {
 
   platform::HeadlessBackend backend_;
   std::unique_ptr<platform::Preferences> prefs_ = platform::makeMemoryPreferences();
-  TestServices services_;
-  std::unique_ptr<platform::Engine> engine_ = makeEngine();
-
- private:
-  std::unique_ptr<platform::Engine> makeEngine() {
-    auto e = std::make_unique<platform::Engine>(backend_, services_.bind(prefs_.get()),
-                                                ROOFTOP_TEST_ASSETS);
-    services_.attach(*e);
-    return e;
-  }
+  platform::LocalServices services_;
+  std::unique_ptr<platform::Engine> engine_ =
+      platform::makeEngine(backend_, *prefs_, services_, ROOFTOP_TEST_ASSETS);
 };

@@ -1,0 +1,20 @@
+#include "platform/services/local_services.h"
+
+#include <utility>
+
+namespace platform {
+
+std::unique_ptr<Engine> makeEngine(Backend& backend, Preferences& prefs, LocalServices& services,
+                                   std::string assetsDir, Analytics* analytics) {
+  EngineServices wired;
+  wired.prefs = &prefs;
+  wired.ads = &services.ads;
+  wired.analytics = analytics ? analytics : &services.analytics;
+  wired.opener = &services.opener;
+  auto engine = std::make_unique<Engine>(backend, wired, std::move(assetsDir));
+  // The services were made before the engine whose log they write to.
+  services.ads.setLog(&engine->log());
+  return engine;
+}
+
+}  // namespace platform
