@@ -70,6 +70,11 @@ void checkAnimationFile(platform::Engine& engine, const std::string& file, Repor
 // object (and component) below it.
 void checkAnimators(platform::SceneObject& root, const std::string& file, Report& report);
 
+// Every collider of a course piece (a segment, the start and finish roofs) has a Visual on its
+// object or on a child of its own that is not a piece itself; catches, frames, side walls and
+// fog triggers are not seen.
+void checkVisuals(platform::SceneObject& root, const std::string& file, Report& report);
+
 // A character model: the two hand paths, five fingers on each hand, and its animation controller.
 void checkRig(platform::SceneObject& model, const std::string& file, Report& report);
 

@@ -91,6 +91,8 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
     }
     raceFile = scene;
     checkRaceScene(engine, scene, report, needs);
+    for (const char* course : {"StartLine", "FinishLineBuildings"})
+      if (platform::SceneObject* o = engine.findPath(course)) checkVisuals(*o, scene, report);
     checkRewards(engine, scene, report);
   }
   if (raceFile.empty())
@@ -111,7 +113,10 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
     checkPieces(*made, file, report);
     checkAnimators(*made, file, report);
     const bool segment = contains(needs.segments, templ);
-    if (segment) checkSegment(engine, *made, file, needs, report);
+    if (segment) {
+      checkSegment(engine, *made, file, needs, report);
+      checkVisuals(*made, file, report);
+    }
     if (contains(needs.outfits, templ) || contains(needs.rivalModels, templ))
       checkRig(*made, file, report);
     if (!segment && file.rfind("segments/", 0) == 0 && !raceFile.empty())

@@ -404,7 +404,7 @@ def race_scene(patterns):
             comp("CameraFollow", target=ref("Player"), smoothSpeed=0.125, offset=[0, 3.5, -6]),
             comp("Animator", enabled=False, initialState="FinishOrbit", unscaledTime=True,
                  controller=make_animation.controller("camera_rig"))],
-            children=[obj("Main Camera", rot=[18, 0, 0],
+            children=[obj("Main Camera", rot=[12, 0, 0],
                           comps=[comp("Camera", fieldOfView=60), *make_grading.race_camera_effects()])]),
         obj("RunSound", comps=[comp("AudioSource", loop=True, volume=0.6), comp("FxSound", RunClip="sounds/run.wav")]),
         obj("completeparticle", pos=[0, 2, 0], comps=[comp("ParticleSystem", duration=3)]),

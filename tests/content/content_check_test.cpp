@@ -105,6 +105,18 @@ const std::vector<Fault>& faults() {
        },
        "segments/slide_street.json: Slide_Street/Slide: a slide piece must be on physics layer 12, "
        "not 0"},
+      {"VaultObstacleThatIsNotSeen",
+       [](const AssetsCopy& t) {
+         t.edit("segments/slide_street.json", [](Json& j) {
+           Json& vault = *named(j, "MeshCollider");
+           Json kept = Json::array();
+           for (auto& c : vault["components"])
+             if (c["kind"] != "Visual") kept.push_back(c);
+           vault["components"] = kept;
+         });
+       },
+       "segments/slide_street.json: Slide_Street/MeshCollider: a course piece with a collider and "
+       "no Visual"},
       {"SlideNamedWithATrailingSpace",
        [](const AssetsCopy& t) {
          t.edit("segments/slide_street.json",

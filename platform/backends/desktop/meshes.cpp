@@ -7,23 +7,26 @@ namespace platform::desktop {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr int kSegments = 16;
+constexpr int kSegments = 12;  // around a round shape
+constexpr int kRings = 8;      // from pole to pole (even: the equator is a ring)
 
-void add(std::vector<MeshVertex>& out, Vec3 p, Vec3 n) {
-  out.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
+uint16_t add(Mesh& m, Vec3 p, Vec3 n) {
+  m.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
+  return static_cast<uint16_t>(m.vertices.size() - 1);
 }
 
-// Two triangles a-b-c, a-c-d, all with normal n.
-void quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
-  add(out, a, n);
-  add(out, b, n);
-  add(out, c, n);
-  add(out, a, n);
-  add(out, c, n);
-  add(out, d, n);
+void triangle(Mesh& m, uint16_t a, uint16_t b, uint16_t c) {
+  m.indices.insert(m.indices.end(), {a, b, c});
 }
 
-void box(std::vector<MeshVertex>& out) {
+// Four corners a-b-c-d with normal n, as two triangles.
+void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+  const uint16_t i = add(m, a, n), j = add(m, b, n), k = add(m, c, n), l = add(m, d, n);
+  triangle(m, i, j, k);
+  triangle(m, i, k, l);
+}
+
+void box(Mesh& m) {
   const float h = 0.5f;
   for (int axis = 0; axis < 3; ++axis)
     for (float s : {-1.0f, 1.0f}) {
@@ -32,90 +35,92 @@ void box(std::vector<MeshVertex>& out) {
       (&u.x)[(axis + 1) % 3] = h;
       (&v.x)[(axis + 2) % 3] = h;
       const Vec3 c = n * h;
-      quad(out, c - u - v, c + u - v, c + u + v, c - u + v, n);
+      quad(m, c - u - v, c + u - v, c + u + v, c - u + v, n);
     }
 }
 
-// A surface of revolution around y: `profile(t)` gives (radius, height, normal radius,
-// normal height) for t from 0 (bottom) to 1 (top).
-template <class Profile>
-void revolve(std::vector<MeshVertex>& out, int rings, Profile profile) {
-  for (int r = 0; r < rings; ++r) {
-    const auto a = profile(static_cast<float>(r) / rings);
-    const auto b = profile(static_cast<float>(r + 1) / rings);
-    for (int s = 0; s < kSegments; ++s) {
-      const float t0 = 2 * kPi * s / kSegments, t1 = 2 * kPi * (s + 1) / kSegments;
-      auto point = [](const auto& p, float t) {
-        return Vec3{p[0] * std::cos(t), p[1], p[0] * std::sin(t)};
-      };
-      auto normal = [](const auto& p, float t) {
-        return Vec3{p[2] * std::cos(t), p[3], p[2] * std::sin(t)};
-      };
-      add(out, point(a, t0), normal(a, t0));
-      add(out, point(b, t0), normal(b, t0));
-      add(out, point(b, t1), normal(b, t1));
-      add(out, point(a, t0), normal(a, t0));
-      add(out, point(b, t1), normal(b, t1));
-      add(out, point(a, t1), normal(a, t1));
-    }
-  }
-}
-
-struct Ring {
-  float v[4];
-  float operator[](int i) const { return v[i]; }
+// A surface of revolution around y through the given rows, each (radius, height, normal
+// radius, normal height); consecutive rows are joined by a band of quads.
+struct Row {
+  float radius, height, normalRadius, normalHeight;
 };
 
-void cylinder(std::vector<MeshVertex>& out) {
-  revolve(out, 1, [](float t) { return Ring{{0.5f, t - 0.5f, 1, 0}}; });
-  for (float y : {-0.5f, 0.5f})
+void revolve(Mesh& m, const std::vector<Row>& rows) {
+  const auto first = static_cast<uint16_t>(m.vertices.size());
+  for (const Row& r : rows)
+    for (int s = 0; s <= kSegments; ++s) {
+      const float t = 2 * kPi * static_cast<float>(s) / kSegments;
+      add(m, {r.radius * std::cos(t), r.height, r.radius * std::sin(t)},
+          {r.normalRadius * std::cos(t), r.normalHeight, r.normalRadius * std::sin(t)});
+    }
+  const int stride = kSegments + 1;
+  for (size_t r = 0; r + 1 < rows.size(); ++r)
     for (int s = 0; s < kSegments; ++s) {
-      const float t0 = 2 * kPi * s / kSegments, t1 = 2 * kPi * (s + 1) / kSegments;
-      const Vec3 n{0, y * 2, 0};
-      add(out, {0, y, 0}, n);
-      add(out, {0.5f * std::cos(t0), y, 0.5f * std::sin(t0)}, n);
-      add(out, {0.5f * std::cos(t1), y, 0.5f * std::sin(t1)}, n);
+      const auto a = static_cast<uint16_t>(first + r * stride + s);
+      const auto b = static_cast<uint16_t>(a + stride);
+      triangle(m, a, b, static_cast<uint16_t>(b + 1));
+      triangle(m, a, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(a + 1));
     }
 }
 
-// Sphere rings from the bottom pole to the top. With `stretch`, the halves are squashed to a
-// height of 0.5 - stretch and pulled apart by it, so the whole shape stays 1 high (a capsule).
-void sphere(std::vector<MeshVertex>& out, float radius, float stretch) {
-  revolve(out, 12, [radius, stretch](float t) {
-    const float lat = (t - 0.5f) * kPi;
-    const float shift = t < 0.5f ? -stretch : stretch;
-    const float height = (radius - stretch) / radius;
-    return Ring{{radius * std::cos(lat), radius * height * std::sin(lat) + shift, std::cos(lat),
-                 std::sin(lat)}};
-  });
+void disc(Mesh& m, float y) {
+  const Vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
+  const uint16_t centre = add(m, {0, y, 0}, n);
+  const auto first = static_cast<uint16_t>(m.vertices.size());
+  for (int s = 0; s <= kSegments; ++s) {
+    const float t = 2 * kPi * static_cast<float>(s) / kSegments;
+    add(m, {0.5f * std::cos(t), y, 0.5f * std::sin(t)}, n);
+  }
+  for (int s = 0; s < kSegments; ++s)
+    triangle(m, centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
+}
+
+// Sphere rows from the bottom pole to the top. With `stretch`, the halves are squashed to a
+// height of 0.5 - stretch and pulled apart by it, with the equator twice, so the whole shape
+// stays 1 high (a capsule whose straight middle joins the two equators).
+void sphere(Mesh& m, float stretch) {
+  std::vector<Row> rows;
+  const float squash = (0.5f - stretch) / 0.5f;
+  for (int r = 0; r <= kRings; ++r) {
+    const float lat = (static_cast<float>(r) / kRings - 0.5f) * kPi;
+    const float c = std::cos(lat), s = std::sin(lat);
+    const auto row = [&](float shift) { return Row{0.5f * c, 0.5f * squash * s + shift, c, s}; };
+    if (2 * r == kRings && stretch > 0) {
+      rows.push_back(row(-stretch));
+      rows.push_back(row(stretch));
+    } else {
+      rows.push_back(row(2 * r < kRings ? -stretch : stretch));
+    }
+  }
+  revolve(m, rows);
 }
 
 }  // namespace
 
-std::vector<MeshVertex> buildMesh(VisualMesh mesh) {
-  std::vector<MeshVertex> out;
+Mesh buildMesh(VisualMesh mesh) {
+  Mesh m;
   switch (mesh) {
     case VisualMesh::Box:
-      box(out);
+      box(m);
       break;
     case VisualMesh::Cylinder:
-      cylinder(out);
+      revolve(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
+      disc(m, -0.5f);
+      disc(m, 0.5f);
       break;
     case VisualMesh::Capsule:
-      // Round ends a quarter of the height each; the ring that crosses the equator is the
-      // straight middle part.
-      sphere(out, 0.5f, 0.25f);
-      break;
+      sphere(m, 0.25f);
+      break;  // round ends a quarter high each
     case VisualMesh::Sphere:
-      sphere(out, 0.5f, 0);
+      sphere(m, 0);
       break;
     case VisualMesh::Plane:
-      quad(out, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+      quad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
       break;
     case VisualMesh::Count:
       break;
   }
-  return out;
+  return m;
 }
 
 }  // namespace platform::desktop

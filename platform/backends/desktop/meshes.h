@@ -1,6 +1,8 @@
 #pragma once
-// The unit primitive meshes of Visual (box, cylinder, capsule, sphere, plane) as triangle lists
-// of position and normal.
+// The unit primitive meshes of Visual (box, cylinder, capsule, sphere, plane) as indexed
+// triangle lists of position and normal. Indexed, so that a software renderer shades each
+// shared corner once.
+#include <cstdint>
 #include <vector>
 
 #include "platform/rendering/visual.h"
@@ -12,6 +14,11 @@ struct MeshVertex {
   float normal[3];
 };
 
-std::vector<MeshVertex> buildMesh(VisualMesh mesh);
+struct Mesh {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint16_t> indices;  // three a triangle
+};
+
+Mesh buildMesh(VisualMesh mesh);
 
 }  // namespace platform::desktop

@@ -29,6 +29,7 @@ constexpr float kFogHeight = -3.0f;     // the streets' haze starts below the ro
 constexpr float kNear = 0.1f;
 constexpr float kFar = 900.0f;
 constexpr int kParticlesPerSystem = 14;
+constexpr int kSparkles = 6;  // a bracelet's trail, a key's glint: a few small ones
 
 void uniform3(GLuint program, const char* name, const float* v) {
   glUniform3fv(glGetUniformLocation(program, name), 1, v);
@@ -61,6 +62,7 @@ SceneRenderer::~SceneRenderer() {
       glDeleteBuffers(1, &b.instances);
     }
   glDeleteBuffers(static_cast<GLsizei>(kMeshes), meshVbo_.data());
+  glDeleteBuffers(static_cast<GLsizei>(kMeshes), meshIbo_.data());
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleCorners_);
@@ -81,17 +83,24 @@ bool SceneRenderer::init(std::string& error) {
   glGenVertexArrays(1, &emptyVao_);
 
   glGenBuffers(static_cast<GLsizei>(kMeshes), meshVbo_.data());
+  glGenBuffers(static_cast<GLsizei>(kMeshes), meshIbo_.data());
   for (size_t mesh = 0; mesh < kMeshes; ++mesh) {
-    std::vector<MeshVertex> vertices = buildMesh(static_cast<VisualMesh>(mesh));
-    meshVertices_[mesh] = static_cast<GLsizei>(vertices.size());
+    const Mesh shape = buildMesh(static_cast<VisualMesh>(mesh));
+    meshVertices_[mesh] = static_cast<GLsizei>(shape.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[mesh]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(shape.vertices.size() * sizeof(MeshVertex)),
+                 shape.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[mesh]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(shape.indices.size() * sizeof(uint16_t)),
+                 shape.indices.data(), GL_STATIC_DRAW);
     for (auto* buckets : {&opaque_, &seeThrough_}) {
       Bucket& b = (*buckets)[mesh];
       glGenVertexArrays(1, &b.vao);
       glGenBuffers(1, &b.instances);
       glBindVertexArray(b.vao);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[mesh]);
       glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[mesh]);
       glEnableVertexAttribArray(0);
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
@@ -191,7 +200,8 @@ void SceneRenderer::upload(Bucket& b) {
 void SceneRenderer::drawBucket(const Bucket& b, size_t mesh) {
   if (b.data.empty()) return;
   glBindVertexArray(b.vao);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertices_[mesh], static_cast<GLsizei>(b.data.size()));
+  glDrawElementsInstanced(GL_TRIANGLES, meshVertices_[mesh], GL_UNSIGNED_SHORT, nullptr,
+                          static_cast<GLsizei>(b.data.size()));
   ++drawCalls_;
 }
 
@@ -232,14 +242,18 @@ void SceneRenderer::gatherParticles(Engine& engine, const Vec3& eye) {
       } else if (dust) {
         at = origin +
              Vec3{std::cos(a) * r * (0.3f + t), 0.05f + h * 0.3f * t, std::sin(a) * r * (0.3f + t)};
-        const float c[4] = {0.8f, 0.74f, 0.68f, 0.45f * fade};
+        const float c[4] = {0.8f, 0.74f, 0.68f, 0.3f * fade};
         std::memcpy(color, c, sizeof(c));
-        size = 0.12f + 0.2f * t;
+        size = 0.06f + 0.12f * t;
       } else {
-        at = origin + Vec3{std::cos(a) * r * 0.5f, h * 0.9f * t + 0.2f, std::sin(a) * r * 0.5f};
-        const float c[4] = {1.0f, 0.85f, 0.3f, fade};
+        if (i >= kSparkles) {
+          particles_.pop_back();
+          continue;
+        }
+        at = origin + Vec3{std::cos(a) * r * 0.25f, h * 0.5f * t, std::sin(a) * r * 0.25f};
+        const float c[4] = {1.0f, 0.9f, 0.45f, fade * 0.8f};
         std::memcpy(color, c, sizeof(c));
-        size = 0.05f + 0.05f * h;
+        size = 0.02f + 0.025f * h;
       }
       const float center[4] = {at.x, at.y, at.z, size};
       std::memcpy(p.center, center, sizeof(center));
@@ -301,8 +315,21 @@ void SceneRenderer::draw(Engine& engine, const Camera& camera, GLuint target, in
   glViewport(0, 0, width, height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // The sky behind everything.
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glUseProgram(visualProgram_);
+  setLighting(visualProgram_, eye, time);
+  uniformMatrix(visualProgram_, "uViewProj", viewProj);
+  uniformMatrix(visualProgram_, "uLightViewProj", lightViewProj_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glUniform1i(glGetUniformLocation(visualProgram_, "uShadowMap"), 0);
+  for (size_t mesh = 0; mesh < kMeshes; ++mesh) drawBucket(opaque_[mesh], mesh);
+
+  // The sky where nothing solid was drawn: at the far plane, after the solids, so that only
+  // its visible pixels are shaded.
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
   setLighting(skyProgram_, eye, time);
@@ -314,18 +341,7 @@ void SceneRenderer::draw(Engine& engine, const Camera& camera, GLuint target, in
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glUseProgram(visualProgram_);
-  setLighting(visualProgram_, eye, time);
-  uniformMatrix(visualProgram_, "uViewProj", viewProj);
-  uniformMatrix(visualProgram_, "uLightViewProj", lightViewProj_);
-  glUniform1f(glGetUniformLocation(visualProgram_, "uShadowTexel"), 1.0f / kShadowSize);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glUniform1i(glGetUniformLocation(visualProgram_, "uShadowMap"), 0);
-  for (size_t mesh = 0; mesh < kMeshes; ++mesh) drawBucket(opaque_[mesh], mesh);
+  glDepthFunc(GL_LESS);
 
   // See-through layers and particles: blended, depth-tested, not written.
   glEnable(GL_BLEND);

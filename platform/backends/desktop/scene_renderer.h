@@ -34,7 +34,7 @@ class SceneRenderer {
   int drawCalls() const { return drawCalls_; }
   void resetCounters() { drawCalls_ = 0; }
 
-  static constexpr int kShadowSize = 2048;
+  static constexpr int kShadowSize = 1024;
 
  private:
   struct Instance {
@@ -65,7 +65,8 @@ class SceneRenderer {
   GLuint visualProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
   GLuint emptyVao_ = 0;
   std::array<GLuint, kMeshes> meshVbo_{};
-  std::array<GLsizei, kMeshes> meshVertices_{};
+  std::array<GLuint, kMeshes> meshIbo_{};
+  std::array<GLsizei, kMeshes> meshVertices_{};  // indices a mesh draws
   std::array<Bucket, kMeshes> opaque_{};
   std::array<Bucket, kMeshes> seeThrough_{};  // fog layers: blended after everything solid
   GLuint shadowFbo_ = 0, shadowMap_ = 0;

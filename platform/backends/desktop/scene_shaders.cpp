@@ -100,18 +100,14 @@ in vec4 vLightPos;
 in vec3 vSize;
 out vec4 fragColor;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 )") + kLighting + R"(
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
+// One comparison through the shadow map's linear filter: a soft 2 x 2 edge at the cost of one.
 float shadowAt() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0015));
-  return lit / 9.0;
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 
 // The two coordinates across the face the fragment is on, in metres.
@@ -229,6 +225,7 @@ uniform vec2 uTanHalf;   // tan of half the field of view, across and up
 )") + kLighting + R"(
 void main() {
   vec2 p = uv * 2.0 - 1.0;
+  gl_FragDepth = 1.0;
   vec3 dir = normalize(uForward + uRight * p.x * uTanHalf.x + uUp * p.y * uTanHalf.y);
   fragColor = vec4(skyColor(dir), 1.0);
 }

@@ -1,0 +1,64 @@
+// One frame of the race in the desktop window at 540 x 960 on SDL's offscreen driver with
+// Mesa's software OpenGL: the game's frame, the 3D view with its shadow pass, the screen
+// effects and the present. CPU time per frame, and the draw calls of a frame as `draw_calls`.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "apps/game_session.h"
+#include "apps/press_button.h"
+#include "content/register_all.h"
+#include "platform/backends/desktop/desktop_backend.h"
+
+namespace {
+
+void BM_DesktopFrame(benchmark::State& state) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  content::registerAllComponents();
+  std::string folder = (std::filesystem::temp_directory_path() / "rooftop-bench-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  platform::desktop::DesktopOptions options;
+  options.assetsDir = ROOFTOP_TEST_ASSETS;
+  options.fixedFrameDuration = 1.0f / 60.0f;
+  options.sound = false;
+  std::string whyNot;
+  auto window = platform::desktop::DesktopBackend::open(options, whyNot);
+  if (!window) {
+    state.SkipWithError(("no OpenGL 3.3 window: " + whyNot).c_str());
+    return;
+  }
+  window->window().resize(540, 960);
+  platform::desktop::DesktopBackend* desktop = window.get();
+  std::optional<app::GameSession> session;
+  session.emplace(folder, ROOFTOP_TEST_ASSETS, 3, platform::AdPolicy::Close, std::cerr,
+                  std::move(window));
+  session->openFirstScene();
+  platform::Engine& engine = session->engine();
+  engine.runSeconds(2.3);
+  app::pressButton(engine, "playeButton");
+  engine.runSeconds(2.0);  // racing, the rivals around
+
+  long frames = 0, drawCalls = 0;
+  for (auto _ : state) {
+    engine.frame();
+    ++frames;
+    drawCalls += desktop->drawCallsLastFrame();
+  }
+  state.counters["draw_calls"] = frames ? static_cast<double>(drawCalls) / frames : 0;
+  state.counters["size"] = desktop->screenWidth() * 10000.0 + desktop->screenHeight();
+  session.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
