@@ -192,8 +192,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
   // The options of the game itself mean nothing to the commands.
   for (CLI::App* command : {simulate, checkContent}) {
     if (!command->parsed()) continue;
-    std::vector<const char*> refused = {"--data-dir", "--script", "--ads", "--scene",
-                                        "--screenshot", "--after"};
+    std::vector<const char*> refused = {"--data-dir", "--script",     "--ads",
+                                        "--scene",    "--screenshot", "--after"};
     if (command == checkContent) refused.push_back("--seed");
     for (const char* option : refused) {
       if (!cli.count(option)) continue;

@@ -44,9 +44,9 @@ struct Options {
   std::optional<uint64_t> seed;                           // --seed N
   platform::AdPolicy ads = platform::AdPolicy::Complete;  // --ads complete|close
   std::optional<std::string> script;                      // --script FILE ("-": standard input)
-  std::optional<std::string> scene;  // --scene NAME: opened after the loading screen
-  std::optional<std::string> screenshot;                  // --screenshot FILE (a PNG)
-  double screenshotAfter = 0;                             // --after SECONDS
+  std::optional<std::string> scene;       // --scene NAME: opened after the loading screen
+  std::optional<std::string> screenshot;  // --screenshot FILE (a PNG)
+  double screenshotAfter = 0;             // --after SECONDS
 };
 
 // The stage range of --stages: "A-B" or a single stage "A", 1 <= A <= B <= 100; nothing when
