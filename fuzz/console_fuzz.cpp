@@ -3,6 +3,7 @@
 // game. `run` and `run-until` are held to a single frame to keep each input quick.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -12,6 +13,12 @@
 
 namespace {
 
+// As the program does, ROOFTOP_ASSETS names another assets folder.
+const char* assetsFolder() {
+  const char* chosen = std::getenv("ROOFTOP_ASSETS");
+  return chosen && *chosen ? chosen : ROOFTOP_FUZZ_ASSETS;
+}
+
 constexpr int kMostLines = 64;
 
 }  // namespace
@@ -19,7 +26,7 @@ constexpr int kMostLines = 64;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = (content::registerAllComponents(), true);
   (void)registered;
-  app::GameSession session(ROOFTOP_FUZZ_ASSETS, 7, platform::AdPolicy::Complete);
+  app::GameSession session(assetsFolder(), 7, platform::AdPolicy::Complete);
   platform::Engine& engine = session.engine();
   engine.loadSceneNow(1);
   engine.frame();

@@ -4,6 +4,7 @@
 // crash or a sanitizer report is a fault.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@
 
 namespace {
 
+// As the program does, ROOFTOP_ASSETS names another assets folder.
+const char* assetsFolder() {
+  const char* chosen = std::getenv("ROOFTOP_ASSETS");
+  return chosen && *chosen ? chosen : ROOFTOP_FUZZ_ASSETS;
+}
+
 struct World {
   platform::HeadlessBackend backend;
   std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
@@ -36,7 +43,7 @@ struct World {
     services.ads = &ads;
     services.analytics = &analytics;
     services.opener = &opener;
-    engine = std::make_unique<platform::Engine>(backend, services, ROOFTOP_FUZZ_ASSETS);
+    engine = std::make_unique<platform::Engine>(backend, services, assetsFolder());
     ads.setLog(&engine->log());
   }
 };

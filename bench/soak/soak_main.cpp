@@ -2,7 +2,7 @@
 // reported as they go. Memory that grows with the number of races is a leak; the figures at the
 // start and the end are what to compare.
 //
-//   build/release/rooftop_soak [RACES=1000] [FIRST_STAGE=1] [LAST_STAGE=20]
+//   [ROOFTOP_ASSETS=DIR] build/release/rooftop_soak [RACES=1000] [FIRST_STAGE=1] [LAST_STAGE=20]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
   const int first = argument(argc, argv, 2, 1);
   const int last = std::max(first, argument(argc, argv, 3, 20));
   content::registerAllComponents();
+  // As the program does, ROOFTOP_ASSETS names another assets folder.
+  const char* chosen = std::getenv("ROOFTOP_ASSETS");
+  const std::string assets = chosen && *chosen ? chosen : ROOFTOP_SOAK_ASSETS;
   const auto started = std::chrono::steady_clock::now();
   std::printf("soak: %d races, stages %d-%d; RSS at start %.1f MiB\n", races, first, last,
               residentMiB());
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < races; ++i) {
     const int stage = first + i % (last - first + 1);
     app::RaceResult result =
-        app::Simulate::race(ROOFTOP_SOAK_ASSETS, stage, app::Simulate::raceSeed(1, stage, i));
+        app::Simulate::race(assets, stage, app::Simulate::raceSeed(1, stage, i));
     finished += result.finished();
     if (i == 0) afterFirst = residentMiB();
     if ((i + 1) % 100 == 0 || i + 1 == races) {

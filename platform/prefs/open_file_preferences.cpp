@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -94,6 +96,19 @@ bool copyStore(const fs::path& file, const fs::path& folder, fs::path& copy) {
   return true;
 }
 
+constexpr int kCheckAttempts = 3;
+
+// The bytes of a store file and its logs, one after another with their lengths.
+std::string familyBytes(const fs::path& file) {
+  std::string all;
+  for (const std::string& suffix : {std::string(), std::string("-wal"), std::string("-journal")}) {
+    std::ifstream in(file.native() + suffix, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    all += std::to_string(in ? bytes.size() : 0) + ":" + bytes;
+  }
+  return all;
+}
+
 // The first dozen keys carried over, for the notice.
 std::string keyList(const SqlitePreferences::Rows& rows) {
   std::string names;
@@ -131,14 +146,22 @@ std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::s
       throw std::runtime_error("preferences: cannot use the store file \"" + file +
                                "\": the file cannot be written (" + std::strerror(errno) + ")");
     ::close(fd);
-    CheckFolder checking(folder);
-    fs::path copy;
-    if (!copyStore(path, checking.path(), copy)) {
-      damage = "it is too large to be a preferences store";
-    } else {
+    // Another copy of the program may write the store while it is copied (a log folded into
+    // the file halfway through the copy): a verdict of damage counts only when the files are
+    // still the bytes that were checked.
+    for (int attempt = 0; attempt < kCheckAttempts; ++attempt) {
+      CheckFolder checking(folder);
+      fs::path copy;
+      kept.clear();
+      if (!copyStore(path, checking.path(), copy)) {
+        damage = "it is too large to be a preferences store";
+        break;
+      }
+      const std::string checkedBytes = familyBytes(copy);
       SqlitePreferences::CheckResult checked = SqlitePreferences::check(copy.string());
       damage = checked.damage;
       if (checked.rowsSafe) kept = std::move(checked.rows);
+      if (!damage || familyBytes(path) == checkedBytes) break;
     }
   }
 
