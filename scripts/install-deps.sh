@@ -8,6 +8,7 @@ packages=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libepoxy-dev libimgui-dev libopenal-dev fonts-dejavu-core libstb-dev
   python3-matplotlib
+  clang libclang-rt-dev  # the fuzz preset: clang's libFuzzer and sanitizer runtimes
 )
 missing=()
 for p in "${packages[@]}"; do
