@@ -253,4 +253,24 @@ TEST_F(Interface, AVideoWatchedToTheEndReportsCompleted) {
   EXPECT_TRUE(completed);
 }
 
+TEST_F(Interface, TheInspectorIsHiddenUntilF1AndHidesAgainOnF1) {
+  auto pressF1 = [&] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+  };
+  const Pixels plain = drawFrame();
+  pressF1();
+  const Pixels inspecting = drawFrame();
+  pressF1();
+  const Pixels again = drawFrame();
+  const int w = plain.width, h = plain.height;
+  // Its windows cover the upper left; without it the picture is the game's alone.
+  EXPECT_GT(differingShare(plain, inspecting, 0, 0, w / 2, h / 3), 0.3);
+  EXPECT_LT(differingShare(plain, again, 0, 0, w / 2, h / 3), 0.02);
+}
+
 }  // namespace
