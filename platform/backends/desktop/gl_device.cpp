@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/backends/desktop/effects/screen_effects.h"
 #include "platform/backends/desktop/gl_program.h"
 #include "platform/backends/desktop/scene_shaders.h"
 #include "platform/backends/desktop/screen_shaders.h"
@@ -17,14 +18,6 @@ namespace platform::desktop {
 namespace {
 
 constexpr int kSamples = 4;
-
-const char* kScreenHeader = R"(#version 330 core
-in vec2 uv;
-out vec4 fragColor;
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_TexelSize;
-uniform int _Pass;
-)";
 
 const char* kCopyBody = R"(
 void main() { fragColor = texture(_MainTex, uv); }
@@ -61,8 +54,9 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::init(std::string& error) {
   if (!scene_.init(error)) return false;
+  registerScreenEffects();
   copyProgram_ =
-      buildProgram(fullScreenVertexShader(), std::string(kScreenHeader) + kCopyBody, error);
+      buildProgram(fullScreenVertexShader(), std::string(screenShaderHeader()) + kCopyBody, error);
   if (!copyProgram_) return false;
   presentProgram_ = buildProgram(fullScreenVertexShader(), presentFragmentShader(), error);
   if (!presentProgram_) return false;
@@ -154,6 +148,8 @@ void GlDevice::drawCamera(Engine& engine, const Camera& camera, RenderTexture& p
                     GL_NEAREST);
   if (depth) {
     Target& d = target(*depth, true);
+    // Making the depth picture's target unbinds every framebuffer: read from the scene again.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.fbo);
     if (d.width == out.width && d.height == out.height)
       glBlitFramebuffer(0, 0, out.width, out.height, 0, 0, d.width, d.height, GL_DEPTH_BUFFER_BIT,
@@ -193,7 +189,8 @@ GlDevice::Program* GlDevice::program(const Material& material) {
     return &p;
   }
   std::string error;
-  p.id = buildProgram(fullScreenVertexShader(), std::string(kScreenHeader) + defines + body, error);
+  p.id = buildProgram(fullScreenVertexShader(), std::string(screenShaderHeader()) + defines + body,
+                      error);
   if (!p.id) {
     note("screen effect: shader \"" + material.shader + "\" does not build (" + error +
          "); its passes copy the picture");

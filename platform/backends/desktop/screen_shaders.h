@@ -18,6 +18,8 @@
 namespace platform::desktop {
 
 void registerScreenShader(std::string name, std::string fragmentSource);
+// The #version line and the declarations above, which every source is put after.
+const char* screenShaderHeader();
 // The registered source, or nullptr.
 const std::string* findScreenShader(std::string_view name);
 
