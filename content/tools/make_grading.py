@@ -5,10 +5,11 @@ scene by make_course.py. Why these values: docs/presentation.md, "The race camer
 # ColorGrading's parameters; those left out keep their neutral defaults.
 RACE_GRADING = {
     "Color": [1.0, 0.97, 0.93, 1.0],  # a touch warm: the dusk light
-    "Contrast": 0.12,
-    "Saturation": 0.15,
+    "Contrast": 0.22,
+    "Saturation": 0.2,
+    "Exposure": 0.05,  # gives back what the vignette and the warm tint take
     "Sharpness": 0.2,
-    "Vignette": 0.25,
+    "Vignette": 0.2,
 }
 
 
