@@ -8,6 +8,7 @@ grilles, framed billboards, a soft fog layer, a checkered finish arch. Colours a
 """
 import zlib
 
+import effect_sounds
 import runner_looks
 from visuals import visual
 
@@ -183,6 +184,7 @@ def dress_scene(scene):
     below["components"].append(fog_layer(_size(below)))
     objects.append({"name": "Skyline", "children": skyline(1400.0)})
     _marker(_find(objects, "Player"))
+    effect_sounds.attach(scene)
 
 
 def _marker(runner):

@@ -11,6 +11,7 @@ import random
 import struct
 import wave
 
+import effect_sounds
 import json_style
 
 RATE = 22050
@@ -42,3 +43,4 @@ def main():
 
 if __name__ == "__main__":
     main()
+    effect_sounds.main()

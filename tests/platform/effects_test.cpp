@@ -117,4 +117,30 @@ TEST_F(Effects, AudioSourceKeepsClipLoopAndPitchAndPlaysOnlyWithAClipWhileShown)
   EXPECT_EQ(s->playCount(), 2);
 }
 
+TEST_F(Effects, AnEffectPlaysTheSoundOnItsObjectAndAPanelSoundsAsItShows) {
+  platform::SceneLoader::loadSceneText(engine(), R"({"objects": [
+      {"name": "jump", "components": [{"kind": "ParticleSystem", "fields": {"duration": 0.4}},
+          {"kind": "AudioSource", "fields": {"clip": "sounds/jump.wav"}}]},
+      {"name": "LosePanel", "active": false, "components": [{"kind": "AudioSource",
+          "fields": {"clip": "sounds/lose.wav", "playOnAwake": true}}]}]})",
+                                       "scenes/sounds.json");
+  frames(1);
+  auto* jump = engine().find("jump")->getComponent<ParticleSystem>();
+  auto* whoosh = engine().find("jump")->getComponent<AudioSource>();
+  EXPECT_EQ(whoosh->playCount(), 0);
+  jump->play();
+  jump->play();  // still playing: the effect goes on, and so does its one sound
+  EXPECT_EQ(whoosh->playCount(), 1);
+  engine().runSeconds(0.5);
+  jump->play();
+  EXPECT_EQ(whoosh->playCount(), 2);
+
+  SceneObject& panel = *engine().roots()[1];
+  auto* sting = panel.getComponent<AudioSource>();
+  EXPECT_EQ(sting->playCount(), 0);  // hidden at load: silent
+  panel.setActive(true);
+  EXPECT_TRUE(sting->isPlaying());
+  EXPECT_EQ(sting->playCount(), 1);
+}
+
 }  // namespace
