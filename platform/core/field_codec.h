@@ -32,10 +32,16 @@ class ContentError : public std::runtime_error {
 class LoadContext {
  public:
   virtual ~LoadContext() = default;
+  // The object at `path`: inside the template being applied ("" or "." its root), else from
+  // the open scene's roots. Never null: a path that leads nowhere fails.
   virtual SceneObject* object(std::string_view path) = 0;
+  // The first component on the object at `path` of `kind` (or, when null, named `kindName`;
+  // an empty name takes the first component). Never null: none fails.
   virtual Component* component(std::string_view path, const TypeInfo* kind,
                                std::string_view kindName) = 0;
+  // The template file, relative to the assets folder, read once and shared. Never null.
   virtual const Template* templateFile(std::string_view file) = 0;
+  // Throws ContentError naming the file, the object path and the field; never returns.
   [[noreturn]] virtual void fail(const std::string& message) = 0;
 };
 

@@ -19,12 +19,15 @@ class Preferences {
   };
 
   virtual ~Preferences() = default;
+  // The key's value and type; nullopt when it is not stored. The file store throws
+  // std::runtime_error when the disk cannot be read (never for a missing key).
   virtual std::optional<Value> get(std::string_view key) const = 0;
   // Replaces the key's value and type in one step: a later read sees either the old value or
   // the new one, never a mix. Throws std::invalid_argument for a value the store cannot hold
   // (see checkStorable); the file store throws std::runtime_error when the disk refuses the
   // write, and then the previous value stays.
   virtual void set(std::string_view key, Value value) = 0;
+  // Every key goes at once, or (the file store throws std::runtime_error) none does.
   virtual void clear() = 0;
   // Every stored key, in byte order.
   virtual std::vector<std::string> keys() const = 0;

@@ -13,7 +13,9 @@ class AdService {
  public:
   using RewardCallback = std::function<void(bool completed, const std::string& advertiser)>;
   virtual ~AdService() = default;
+  // Called once as the game starts; the shows below do not wait for it.
   virtual void initialize() = 0;
+  // A full-screen ad between two stages: nothing is called back and play does not wait.
   virtual void showInterstitial() = 0;
   // `owner`: the callback is dropped if the component is gone by the time it is due. One video
   // at a time: while a video is open (asked for, its callback not yet delivered or dropped),
