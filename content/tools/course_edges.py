@@ -6,7 +6,8 @@ of the gap, a boost that ends there), its ground ray finds nothing near below: i
 nor jumps, and stays there for the rest of the race. Every far edge before a gap therefore has a
 lip: a thin plate at the roof's height, LIP deep, on a layer runners pass through, which the rays
 see. A runner resting on the edge stands "on" the lip, runs on and falls into the gap; the lip is
-deeper than half a runner, so no runner rests on the edge with its middle past the lip.
+deeper than half a runner, so no runner rests on the edge with its middle past the lip. The near
+edge after a gap has one too, for a jump that comes down short on that edge.
 
 The fog on the side walls' tops has such a lip along its inner edge (a rival boosted high may come
 down on that edge), and a step down too deep for the ground ray to reach (over 1 m) counts as a
@@ -43,6 +44,13 @@ def lip_pieces(box, surfaces, length):
                                           for s in surfaces):
             continue
         pieces.append(box(name + "_Lip", [(x0 + x1) / 2, top - LIP_THICK / 2, z1 + LIP / 2],
+                          [x1 - x0, LIP_THICK, LIP], layer=PASS_LAYER))
+    # The near edge after a gap, where a jump that lands short leaves a runner resting with its
+    # middle before the edge.
+    for name, z0, z1, top, x0, x1 in surfaces:
+        if abs(z0) < 1e-6 or any(abs(s[2] - z0) < 1e-6 for s in surfaces):
+            continue
+        pieces.append(box(name + "_NearLip", [(x0 + x1) / 2, top - LIP_THICK / 2, z0 - LIP / 2],
                           [x1 - x0, LIP_THICK, LIP], layer=PASS_LAYER))
     return pieces
 
