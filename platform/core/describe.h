@@ -124,6 +124,11 @@ TypeInfo TypeInfo::build(const char* kind) {
   TypeInfo info;
   info.kind = kind;
   info.make = [] { return std::unique_ptr<Component>(new T()); };
+  // &T::hook names Component's own hook exactly when no class on the way overrides it.
+  using Hook = void (Component::*)();
+  info.updates = !std::is_same_v<decltype(&T::update), Hook>;
+  info.fixedUpdates = !std::is_same_v<decltype(&T::fixedUpdate), Hook>;
+  info.lateUpdates = !std::is_same_v<decltype(&T::lateUpdate), Hook>;
   Describe<T> d(info);
   T::describe(d);
   return info;

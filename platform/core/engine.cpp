@@ -49,11 +49,11 @@ void Engine::frame() {
 
   startPending();
   physicsSteps();
-  forEachHook(&Component::update);
+  forEachHook(updaters_, &Component::update);
   scheduler_.runDue(time_.gameTime_);
   if (services_.ads) services_.ads->deliverDue();
   animate();
-  forEachHook(&Component::lateUpdate);
+  forEachHook(lateUpdaters_, &Component::lateUpdate);
   backend_.draw(*this);
   processRemovals();
   if (pendingSceneLoad_ >= 0) {
@@ -70,13 +70,20 @@ void Engine::runSeconds(double seconds) {
 }
 
 void Engine::startPending() {
-  // Index loop: a start may create components; those start too if they are ready.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ || c->removalPending_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+  // Index loop: a start may create components; those start too if they are ready. Those that
+  // cannot start yet (inactive, disabled) wait for a later pass.
+  size_t kept = 0;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    if (c->started_ || c->removalPending_) continue;
+    if (!c->awoken_ || !c->isActiveAndEnabled()) {
+      unstarted_[kept++] = c;
+      continue;
+    }
     c->started_ = true;
     c->start();
   }
+  unstarted_.resize(kept);
 }
 
 void Engine::physicsSteps() {
@@ -91,7 +98,7 @@ void Engine::physicsSteps() {
     time_.physicsAccumulator_ -= time_.fixedDeltaTime_;
     time_.inPhysicsStep_ = true;
     startPending();
-    forEachHook(&Component::fixedUpdate);
+    forEachHook(fixedUpdaters_, &Component::fixedUpdate);
     physics_->step(time_.fixedDeltaTime_);
     time_.inPhysicsStep_ = false;
   }
@@ -111,11 +118,12 @@ void Engine::animate() {
   }
 }
 
-void Engine::forEachHook(void (Component::*hook)()) {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+void Engine::forEachHook(const std::vector<Component*>& list, void (Component::*hook)()) {
+  // Index loop: a hook may create components (appended, not started, so not called here).
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     // A started component's effective state is kept up to date by componentStateChanged:
-    // testing it spares a read of the object (a cache miss each, for hundreds of colliders).
+    // testing it spares a read of the object.
     if (!c->started_ || c->removalPending_ || !c->effectiveEnabled_) continue;
     (c->*hook)();
   }
@@ -277,14 +285,24 @@ Engine::KindList* Engine::kindList(const TypeInfo& kind) {
 }
 
 void Engine::forget(Component* c) {
-  if (KindList* k = kindList(c->typeInfo())) std::erase(k->components, c);
+  const TypeInfo& type = c->typeInfo();
+  if (KindList* k = kindList(type)) std::erase(k->components, c);
+  if (type.updates) std::erase(updaters_, c);
+  if (type.fixedUpdates) std::erase(fixedUpdaters_, c);
+  if (type.lateUpdates) std::erase(lateUpdaters_, c);
+  if (!c->started_) std::erase(unstarted_, c);
 }
 
 void Engine::registerComponent(Component& c) {
   components_.push_back(&c);
-  KindList* k = kindList(c.typeInfo());
-  if (!k) k = &kinds_.emplace_back(KindList{&c.typeInfo(), {}});
+  const TypeInfo& type = c.typeInfo();
+  KindList* k = kindList(type);
+  if (!k) k = &kinds_.emplace_back(KindList{&type, {}});
   k->components.push_back(&c);
+  if (type.updates) updaters_.push_back(&c);
+  if (type.fixedUpdates) fixedUpdaters_.push_back(&c);
+  if (type.lateUpdates) lateUpdaters_.push_back(&c);
+  unstarted_.push_back(&c);
   if (loadingDepth_ == 0) awakeComponent(c);
 }
 
@@ -368,6 +386,10 @@ void Engine::clearScene() {
   pendingComponentRemovals_.clear();
   components_.clear();
   kinds_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
+  lateUpdaters_.clear();
+  unstarted_.clear();
   scheduler_.clear();
   pendingSceneLoad_ = -1;
 }

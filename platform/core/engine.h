@@ -173,7 +173,7 @@ class Engine {
   void startPending();
   void physicsSteps();
   void animate();
-  void forEachHook(void (Component::*hook)());
+  void forEachHook(const std::vector<Component*>& list, void (Component::*hook)());
   void awakeComponent(Component& c);
   void collectComponents(SceneObject& root, std::vector<Component*>& out);
   void processRemovals();
@@ -196,6 +196,12 @@ class Engine {
   std::unique_ptr<AnimationLibrary> animations_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; compacted at the end of the frame
+  // The components whose class has the hook, and those not yet started, in creation order: a
+  // frame visits only these, not the hundreds of colliders that have nothing to do.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> unstarted_;
   struct KindList {
     const TypeInfo* kind;
     std::vector<Component*> components;  // creation order

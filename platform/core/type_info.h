@@ -51,6 +51,12 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Whether the class (or a base below Component) has its own update, fixedUpdate, lateUpdate:
+  // the engine calls each hook only on components whose class has it. A kind registered by
+  // hand, without build(), is taken to have all three.
+  bool updates = true;
+  bool fixedUpdates = true;
+  bool lateUpdates = true;
 
   const MethodInfo* method(std::string_view name) const;
   const FieldInfo* field(std::string_view name) const;
