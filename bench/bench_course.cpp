@@ -71,7 +71,9 @@ Course buildCourse(platform::Engine& engine, const CourseOptions& options,
   for (int i = 0; i < options.runners; ++i) {
     SceneObject& runner =
         engine.createObject(i == 0 ? std::string("Player") : "Enemy " + std::to_string(i));
-    const Vec3 start{-1.5f + 0.3f * static_cast<float>(i), 1.0f, 2.0f + static_cast<float>(i % 3)};
+    // Eleven abreast across the roof; a larger field in rows of eleven behind them.
+    const float across = static_cast<float>(i % 11), row = static_cast<float>(i / 11);
+    const Vec3 start{-1.5f + 0.3f * across, 1.0f, 2.0f + static_cast<float>(i % 3) + 3 * row};
     runner.setLayer(8);
     runner.setPosition(start);
     runner.addComponent<BoxCollider>().size = {0.6f, 1.8f, 0.6f};
