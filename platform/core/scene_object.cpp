@@ -86,32 +86,51 @@ std::string SceneObject::path() const {
 void SceneObject::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
   ownStamp_ = nextStamp();
+  invalidateWorld();
 }
 
 void SceneObject::setLocalRotation(const Quat& r) {
   localRotation_ = r;
   ownStamp_ = nextStamp();
+  invalidateWorld();
 }
 
 void SceneObject::setLocalScale(const Vec3& s) {
   localScale_ = s;
   ownStamp_ = nextStamp();
+  invalidateWorld();
+}
+
+const SceneObject::WorldPlacement& SceneObject::world() const {
+  if (worldValid_) return world_;
+  if (!parent_) {
+    world_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const WorldPlacement& p = parent_->world();
+    world_.position = p.position + p.rotation.rotate(scaled(p.scale, localPosition_));
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = scaled(p.scale, localScale_);
+  }
+  worldValid_ = true;
+  return world_;
+}
+
+void SceneObject::invalidateWorld() {
+  if (!worldValid_) return;  // its subtree is invalid already
+  worldValid_ = false;
+  for (auto& child : children_) child->invalidateWorld();
 }
 
 Vec3 SceneObject::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->position() +
-         parent_->rotation().rotate(scaled(parent_->lossyScale(), localPosition_));
+  return world().position;
 }
 
 Quat SceneObject::rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->rotation() * localRotation_;
+  return world().rotation;
 }
 
 Vec3 SceneObject::lossyScale() const {
-  if (!parent_) return localScale_;
-  return scaled(parent_->lossyScale(), localScale_);
+  return world().scale;
 }
 
 void SceneObject::setPosition(const Vec3& world) {
@@ -142,6 +161,8 @@ unsigned long SceneObject::transformStamp() const {
 void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
   child->ownStamp_ = nextStamp();
+  child->worldValid_ = true;  // so that the call below reaches the whole subtree
+  child->invalidateWorld();
   SceneObject& c = *child;
   children_.push_back(std::move(child));
   c.refreshActiveInHierarchy(activeInHierarchy_);
@@ -153,6 +174,8 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(SceneObject* child) {
       auto owned = std::move(*it);
       children_.erase(it);
       owned->parent_ = nullptr;
+      owned->worldValid_ = true;
+      owned->invalidateWorld();
       return owned;
     }
   }

@@ -99,6 +99,18 @@ class SceneObject {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   unsigned long ownStamp_ = 0;
+  // The world placement, worked out from the ancestors' on first use and kept until this object
+  // or an ancestor is placed again. A valid cache implies valid caches up the chain, so an
+  // invalid object's whole subtree is invalid too.
+  struct WorldPlacement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+  };
+  mutable WorldPlacement world_;
+  mutable bool worldValid_ = false;
+  const WorldPlacement& world() const;
+  void invalidateWorld();
   std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
 };
 
