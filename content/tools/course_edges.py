@@ -27,6 +27,8 @@ PASS_LAYER = 15     # seen by rays, not felt by runners (layer 8)
 RUNNER_PAIR = [8, PASS_LAYER]
 LIP = 0.4           # deeper than half a runner (0.3)
 LIP_THICK = 0.02
+NEAR_LIP_TOP = 0.03  # above the roof
+NEAR_LIP_THICK = 0.01
 
 
 LEAN = 0.05
@@ -46,12 +48,15 @@ def lip_pieces(box, surfaces, length):
         pieces.append(box(name + "_Lip", [(x0 + x1) / 2, top - LIP_THICK / 2, z1 + LIP / 2],
                           [x1 - x0, LIP_THICK, LIP], layer=PASS_LAYER))
     # The near edge after a gap, where a jump that lands short leaves a runner resting with its
-    # middle before the edge.
+    # middle before the edge. That lip floats just above the roof's height, below the feet of a
+    # runner resting on the edge (0.05 above its bottom): a runner that sank a little against the
+    # roof's face must not see it, or it would "run" against the face, held up by the wall.
     for name, z0, z1, top, x0, x1 in surfaces:
         if abs(z0) < 1e-6 or any(abs(s[2] - z0) < 1e-6 for s in surfaces):
             continue
-        pieces.append(box(name + "_NearLip", [(x0 + x1) / 2, top - LIP_THICK / 2, z0 - LIP / 2],
-                          [x1 - x0, LIP_THICK, LIP], layer=PASS_LAYER))
+        pieces.append(box(name + "_NearLip", [(x0 + x1) / 2, top + NEAR_LIP_TOP - NEAR_LIP_THICK / 2,
+                                               z0 - LIP / 2],
+                          [x1 - x0, NEAR_LIP_THICK, LIP], layer=PASS_LAYER))
     return pieces
 
 
