@@ -6,8 +6,11 @@ of the gap, a boost that ends there), its ground ray finds nothing near below: i
 nor jumps, and stays there for the rest of the race. Every far edge before a gap therefore has a
 lip: a thin plate at the roof's height, LIP deep, on a layer runners pass through, which the rays
 see. A runner resting on the edge stands "on" the lip, runs on and falls into the gap; the lip is
-deeper than half a runner, so no runner rests on the edge with its middle past the lip. The near
-edge after a gap has one too, for a jump that comes down short on that edge.
+deeper than half a runner, so no runner rests on the edge with its middle past the lip.
+
+The near edge after a gap has no lip: a runner that sinks a little against the roof's face, its
+feet just under the roof's height, would see one and "run" against the face, held up by the wall
+(a lip at the roof's height, and one 0.03 above it, both trapped runners so).
 
 The fog on the side walls' tops has such a lip along its inner edge (a rival boosted high may come
 down on that edge), and a step down too deep for the ground ray to reach (over 1 m) counts as a
@@ -27,8 +30,6 @@ PASS_LAYER = 15     # seen by rays, not felt by runners (layer 8)
 RUNNER_PAIR = [8, PASS_LAYER]
 LIP = 0.4           # deeper than half a runner (0.3)
 LIP_THICK = 0.02
-NEAR_LIP_TOP = 0.03  # above the roof
-NEAR_LIP_THICK = 0.01
 
 
 LEAN = 0.05
@@ -47,16 +48,6 @@ def lip_pieces(box, surfaces, length):
             continue
         pieces.append(box(name + "_Lip", [(x0 + x1) / 2, top - LIP_THICK / 2, z1 + LIP / 2],
                           [x1 - x0, LIP_THICK, LIP], layer=PASS_LAYER))
-    # The near edge after a gap, where a jump that lands short leaves a runner resting with its
-    # middle before the edge. That lip floats just above the roof's height, below the feet of a
-    # runner resting on the edge (0.05 above its bottom): a runner that sank a little against the
-    # roof's face must not see it, or it would "run" against the face, held up by the wall.
-    for name, z0, z1, top, x0, x1 in surfaces:
-        if abs(z0) < 1e-6 or any(abs(s[2] - z0) < 1e-6 for s in surfaces):
-            continue
-        pieces.append(box(name + "_NearLip", [(x0 + x1) / 2, top + NEAR_LIP_TOP - NEAR_LIP_THICK / 2,
-                                               z0 - LIP / 2],
-                          [x1 - x0, NEAR_LIP_THICK, LIP], layer=PASS_LAYER))
     return pieces
 
 
