@@ -13,6 +13,8 @@ import os
 
 import json_style
 import make_models
+import runner_looks
+from visuals import visual
 # The scene helpers of the race scene's script (which runs this one from its main()).
 from make_course import comp, obj, ui, text
 
@@ -42,7 +44,9 @@ def character():
         comp("RigidBody", mass=1, freezeRotation=True),
         comp("charactermove"),
     ]
-    rig = make_models.model("Demo_Character", build, body)
+    # Dressed as that outfit (its looks go by the outfit's name), then named for the demo.
+    rig = runner_looks.dress_model(make_models.model(name, build, body), build, True)
+    rig["name"] = "Demo_Character"
     if os.path.exists(os.path.join(json_style.ASSETS, CONTROLLER)):
         rig["components"][0]["fields"]["controller"] = CONTROLLER
     rig["position"] = [0, 0, 0]
@@ -59,12 +63,16 @@ def help_panel():
 
 def demo_scene():
     return {"objects": [
-        obj("Ground", pos=[0, -GROUND_SIZE[1] / 2, 0], comps=[comp("BoxCollider", size=GROUND_SIZE)]),
+        obj("Ground", pos=[0, -GROUND_SIZE[1] / 2, 0], comps=[
+            comp("BoxCollider", size=GROUND_SIZE),
+            visual(material="bands", color=(0.72, 0.7, 0.66), color2=(0.64, 0.62, 0.58), scale=2,
+                   size=GROUND_SIZE)]),
         character(),
         obj("Main Camera", pos=[0, 1.8, -3.5], rot=[12, 0, 0],
             comps=[comp("Camera", fieldOfView=60), comp("camerarotate")]),
         obj("TestBox", pos=[1.5, 0.5, 2.5], comps=[
-            comp("BoxCollider", size=[1, 1, 1]), comp("RigidBody", mass=BOX_MASS, drag=BOX_DRAG), comp("TestScript")]),
+            comp("BoxCollider", size=[1, 1, 1]), comp("RigidBody", mass=BOX_MASS, drag=BOX_DRAG), comp("TestScript"),
+            visual(color=(0.95, 0.55, 0.15))]),
         help_panel(),
     ]}
 
