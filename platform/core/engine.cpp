@@ -41,6 +41,7 @@ void Engine::frame() {
   float dt = backend_.frameDuration();
   input_.beginFrame();
   backend_.pollInput(input_);
+  input_.endPoll();
   time_.unscaledFrameDelta_ = dt;
   time_.frameDelta_ = dt * time_.timeScale_;
   time_.gameTime_ += time_.frameDelta_;

@@ -52,18 +52,21 @@ class Input {
   void pressPointer(int i, float x, float y);
   void releasePointer(int i, float x, float y);
   void setAxis(std::string_view axis, float value);
+  // Engine side, around the backend's pollInput(): a key is "down" in the one frame whose input
+  // first saw it held, whether the backend set it while polling (desktop) or a caller set it
+  // between frames (headless console, tests).
   void beginFrame() {
-    heldBefore_ = pending_;
-    pending_ = held_;
+    heldBefore_ = heldAtLastRead_;
     for (Pointer& p : pointers_) p.pressed = p.released = false;
   }
+  void endPoll() { heldAtLastRead_ = held_; }
   static bool keyFromName(std::string_view name, Key& out);
 
  private:
   static size_t index(Key k) { return static_cast<size_t>(k); }
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
   std::array<bool, static_cast<size_t>(Key::Count)> heldBefore_{};
-  std::array<bool, static_cast<size_t>(Key::Count)> pending_{};
+  std::array<bool, static_cast<size_t>(Key::Count)> heldAtLastRead_{};
   std::vector<std::pair<std::string, float>> axes_;
   std::array<Pointer, kPointers> pointers_{};
 };
