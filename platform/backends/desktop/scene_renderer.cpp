@@ -51,6 +51,17 @@ bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// `count` vec4 attributes from `first` on, read once per instance from the bound buffer whose
+// records are `stride` bytes.
+void instanceVec4Attributes(GLuint first, GLuint count, GLsizei stride) {
+  for (GLuint i = 0; i < count; ++i) {
+    glEnableVertexAttribArray(first + i);
+    glVertexAttribPointer(first + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(i * 16)));
+    glVertexAttribDivisor(first + i, 1);
+  }
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -108,12 +119,7 @@ bool SceneRenderer::init(std::string& error) {
       glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
       glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-      for (GLuint i = 0; i < 8; ++i) {
-        glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(i * 16)));
-        glVertexAttribDivisor(2 + i, 1);
-      }
+      instanceVec4Attributes(2, 8, sizeof(Instance));
     }
   }
   glBindVertexArray(0);
@@ -130,12 +136,7 @@ bool SceneRenderer::init(std::string& error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
   glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-  for (GLuint i = 0; i < 3; ++i) {
-    glEnableVertexAttribArray(1 + i);
-    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Particle),
-                          reinterpret_cast<void*>(static_cast<uintptr_t>(i * 16)));
-    glVertexAttribDivisor(1 + i, 1);
-  }
+  instanceVec4Attributes(1, 3, sizeof(Particle));
   glBindVertexArray(0);
 
   glGenTextures(1, &shadowMap_);

@@ -63,17 +63,17 @@ ALuint SoundOutput::buffer(Engine& engine, const std::string& clip) {
   if (it != buffers_.end()) return it->second;
   ALuint id = 0;
   const std::string path = assetsDir_ + "/" + clip;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;  // the file's sample layout
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+  if (SDL_LoadWAV(path.c_str(), &wav, &data, &length)) {
     ALenum format = 0;
-    if (spec.format == AUDIO_S16LSB)
-      format = spec.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    if (spec.format == AUDIO_U8) format = spec.channels == 2 ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8;
-    if (format && spec.channels <= 2) {
+    if (wav.format == AUDIO_S16LSB)
+      format = wav.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    if (wav.format == AUDIO_U8) format = wav.channels == 2 ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8;
+    if (format && wav.channels <= 2) {
       alGenBuffers(1, &id);
-      alBufferData(id, format, data, static_cast<ALsizei>(length), spec.freq);
+      alBufferData(id, format, data, static_cast<ALsizei>(length), wav.freq);
     } else {
       engine.log().write("sound: \"" + clip + "\" is not 8 or 16-bit mono or stereo; not played");
     }
