@@ -302,6 +302,7 @@ void Animator::resolveChannels() {
         c.objectAlive = target->liveness().get();
         lifelines_.push_back(target->liveness());
         if (component) {
+          c.component = component;
           c.componentAlive = component->liveness().get();
           lifelines_.push_back(component->liveness());
         }
@@ -576,6 +577,7 @@ void Animator::writePose() {
           *static_cast<int*>(c.address) = static_cast<int>(std::lround(v[0]));
         else
           std::copy_n(v, c.width, static_cast<float*>(c.address));
+        c.component->fieldsChanged();
         break;
     }
   }

@@ -122,6 +122,7 @@ class Animator : public Component {
     SceneObject* object = nullptr;
     const Liveness* objectAlive = nullptr;
     const Liveness* componentAlive = nullptr;  // Field only
+    Component* component = nullptr;            // Field only
     void* address = nullptr;                   // Field only
     float rest[4] = {0, 0, 0, 0};
   };

@@ -13,6 +13,12 @@ class SceneObject;
 class TypeInfo;
 class RenderTexture;
 
+// What changed on a component's object (see Component::onObjectChanged).
+enum class ObjectChange {
+  Placement,  // its world placement: its own, or an ancestor's, or it moved to another parent
+  Layer,
+};
+
 class Component {
  public:
   Component() = default;
@@ -36,6 +42,16 @@ class Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onRemoved() {}  // when the removal takes effect at the end of the frame
+  // The object's world placement or layer may have changed. Only classes that override it get
+  // it, at once, from inside the setter (a handler must not change the hierarchy).
+  virtual void onObjectChanged(ObjectChange /*what*/) {}
+
+  // Some of the component's public fields were written from outside its own code. Scene and
+  // template files, the console's `set` and animation clips call it after they write. Code that
+  // writes a field of a component that keeps a copy of it elsewhere (a BoxCollider's `size`,
+  // `center` and `isTrigger`, which the physics world reads only when told) calls it after the
+  // write; without the call the change is not seen.
+  virtual void fieldsChanged() {}
 
   // The type's registration: kind name, public fields and methods callable by name.
   virtual const TypeInfo& typeInfo() const = 0;

@@ -28,6 +28,7 @@ class Describe {
                                        M value = static_cast<T&>(c).*member;
                                        FieldCodec<M>::read(value, j, ctx);
                                        static_cast<T&>(c).*member = std::move(value);
+                                       c.fieldsChanged();
                                      },
                                      [member](const Component& c) {
                                        return FieldCodec<M>::write(static_cast<const T&>(c).*
@@ -51,6 +52,7 @@ class Describe {
                     FieldCodec<M>::read(value, j, ctx);
                     checkRange(static_cast<double>(value), range, ctx);
                     static_cast<T&>(c).*member = value;
+                    c.fieldsChanged();
                   },
                   [member](const Component& c) {
                     return FieldCodec<M>::write(static_cast<const T&>(c).*member);
@@ -129,6 +131,8 @@ TypeInfo TypeInfo::build(const char* kind) {
   info.updates = !std::is_same_v<decltype(&T::update), Hook>;
   info.fixedUpdates = !std::is_same_v<decltype(&T::fixedUpdate), Hook>;
   info.lateUpdates = !std::is_same_v<decltype(&T::lateUpdate), Hook>;
+  using Watch = void (Component::*)(ObjectChange);
+  info.watchesObject = !std::is_same_v<decltype(&T::onObjectChanged), Watch>;
   Describe<T> d(info);
   T::describe(d);
   return info;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/core/engine.h"
+#include "platform/core/type_info.h"
 
 namespace platform {
 
@@ -27,7 +28,14 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::setLayer(int layer) {
-  layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  const int held = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  if (held == layer_) return;
+  layer_ = held;
+  if (watched_) tellComponents(ObjectChange::Layer);
+}
+
+void SceneObject::tellComponents(ObjectChange what) {
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->onObjectChanged(what);
 }
 
 void SceneObject::setActive(bool active) {
@@ -118,6 +126,7 @@ const SceneObject::WorldPlacement& SceneObject::world() const {
 void SceneObject::invalidateWorld() {
   if (!worldValid_) return;  // its subtree is invalid already
   worldValid_ = false;
+  if (watched_) tellComponents(ObjectChange::Placement);
   for (auto& child : children_) child->invalidateWorld();
 }
 
@@ -186,6 +195,7 @@ Component& SceneObject::attachComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
+  if (c.typeInfo().watchesObject) watched_ = true;
   engine_.registerComponent(c);
   return c;
 }

@@ -13,6 +13,7 @@ namespace platform {
 
 class Component;
 class Engine;
+enum class ObjectChange;  // component.h
 
 class SceneObject {
  public:
@@ -84,6 +85,7 @@ class SceneObject {
   void adoptChild(std::unique_ptr<SceneObject> child);  // appended as the last child
   std::unique_ptr<SceneObject> releaseChild(SceneObject* child);
   void refreshActiveInHierarchy(bool parentActive);
+  void tellComponents(ObjectChange what);
 
   Engine& engine_;
   std::string name_;
@@ -92,6 +94,7 @@ class SceneObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool removalPending_ = false;
+  bool watched_ = false;  // a component of a class that overrides onObjectChanged was added
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -101,7 +104,9 @@ class SceneObject {
   unsigned long ownStamp_ = 0;
   // The world placement, worked out from the ancestors' on first use and kept until this object
   // or an ancestor is placed again. A valid cache implies valid caches up the chain, so an
-  // invalid object's whole subtree is invalid too.
+  // invalid object's whole subtree is invalid too. Watching components hear of a placement when
+  // the cache goes invalid: one that reads the placement again after each notice hears of every
+  // later change.
   struct WorldPlacement {
     Vec3 position;
     Quat rotation;

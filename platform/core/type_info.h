@@ -57,6 +57,8 @@ class TypeInfo {
   bool updates = true;
   bool fixedUpdates = true;
   bool lateUpdates = true;
+  // Whether the class overrides onObjectChanged: objects tell only such components.
+  bool watchesObject = true;
 
   const MethodInfo* method(std::string_view name) const;
   const FieldInfo* field(std::string_view name) const;

@@ -35,6 +35,14 @@ void BoxCollider::onDisable() {
   if (state_) state_->world->participationChanged(*state_);
 }
 
+void BoxCollider::fieldsChanged() {
+  if (state_) state_->world->colliderChanged(*state_, false);
+}
+
+void BoxCollider::onObjectChanged(ObjectChange what) {
+  if (state_) state_->world->colliderChanged(*state_, what == ObjectChange::Placement);
+}
+
 void BoxCollider::onRemoved() {
   if (state_) state_->world->unregister(*state_, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// A box collider in the object's local space (scaled by the object's world scale).
+// A box collider in the object's local space (scaled by the object's world scale). The physics
+// world reads its fields when it joins and again only when told: code that writes `size`,
+// `center` or `isTrigger` of a collider in the world calls fieldsChanged() after.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics_world.h"
@@ -19,6 +21,9 @@ class BoxCollider : public Component {
   void onEnable() override;
   void onDisable() override;
   void onRemoved() override;
+  // Tells the physics world to read `size`, `center` and `isTrigger` again (at its next sync).
+  void fieldsChanged() override;
+  void onObjectChanged(ObjectChange what) override;
 
   struct State;
   State* state() const { return state_; }

@@ -75,6 +75,7 @@ void PhysicsWorld::Impl::unregister(BoxCollider::State& s, bool objectIntact) {
   s.participating = false;
   contacts.forget(&s);
   leaveWorld(s);
+  if (s.queued) std::erase(changed, &s);
   c.state_ = nullptr;
   eraseSlot(colliders, s.slot);  // frees s
   syncValid = false;
@@ -92,6 +93,16 @@ void PhysicsWorld::Impl::unregister(RigidBody::State& s, bool objectIntact) {
   eraseSlot(bodies, s.slot);  // frees s
   syncValid = false;
   if (objectIntact) rebind(b.object());
+}
+
+void PhysicsWorld::Impl::colliderChanged(BoxCollider::State& s, bool placed) {
+  // A body's shape is looked at with its body before every step; a collider out of the world
+  // reads everything when it joins.
+  if (s.role != ColliderRole::Static) return;
+  s.placed = s.placed || placed;
+  if (s.queued) return;
+  s.queued = true;
+  changed.push_back(&s);
 }
 
 void PhysicsWorld::Impl::participationChanged(BoxCollider::State& s) {
@@ -138,7 +149,6 @@ void PhysicsWorld::Impl::rebind(SceneObject& object) {
 }
 
 void PhysicsWorld::Impl::leaveWorld(BoxCollider::State& s) {
-  if (s.role == ColliderRole::Static) fixedListStale = true;
   if (s.role == ColliderRole::Static && s.inWorld) dynamics->removeCollisionObject(s.inWorld);
   if (s.body) leaveWorld(*s.body);
   s.role = ColliderRole::None;
@@ -174,7 +184,6 @@ void PhysicsWorld::Impl::joinBody(RigidBody::State& b, BoxCollider::State* shape
   // With no shape the body only moves: the filter gives it no pairs and rays skip it.
   dynamics->addRigidBody(b.body.get());
   b.inWorld = true;
-  ridersStale = true;
 }
 
 void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
@@ -196,10 +205,10 @@ void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
   o.setWorldTransform(bulletTransform(c, r));
   s.role = ColliderRole::Static;
   s.inWorld = &o;
-  fixedListStale = true;
   s.owner = ownerOf(s.component->object());
-  s.ridesBody = ridesBody(*s.object);
   addFixedObject(o);
+  // Code often sets the fields right after adding the collider: the next sync reads them again.
+  colliderChanged(s, false);
   treeRebuildIn = kTreeRebuildDelay;
   // Fixed objects sleep: Bullet then leaves their bounds alone until we move them.
   o.forceActivationState(ISLAND_SLEEPING);

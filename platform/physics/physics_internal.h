@@ -41,7 +41,8 @@ struct BoxCollider::State {
   ColliderRole role = ColliderRole::None;
   // Values last copied from the component and its object.
   bool trigger = false;
-  bool ridesBody = false;  // Static: its object is, or is below, a body's object that moves
+  bool queued = false;  // in Impl::changed, waiting for the next sync
+  bool placed = false;  // queued, and its object was placed since the last sync
   int layer = 0;
   unsigned long stamp = 0;
   Vec3 size, center;
@@ -99,22 +100,14 @@ struct PhysicsWorld::Impl {
   bool raysHitTriggers = false;
   Vec3 gravity{0, -9.81f, 0};
 
-  // Fixed colliders are re-synced once per frame (and after any join or leave); bodies before
-  // every step and query.
+  // Fixed colliders that changed (told by the collider: its fields, its object's placement or
+  // layer) are taken over once per frame, and after any join or leave; bodies before every step
+  // and query.
   long syncedFrame = -1;
   unsigned long queryStamp = 0;  // SceneObject::latestStamp() when bodies were last checked
-  // SceneObject::latestStamp() up to which every placement is known to the world: the bodies'
-  // own write-backs after a sync keep it up to date.
-  unsigned long placementsSeen = 0;
-  bool ridersStale = true;  // a body joined: fixed colliders must find out again what they ride
-  // The colliders in the Static role, rebuilt at the next sync after any joined or left.
-  struct FixedEntry {
-    BoxCollider::State* state;
-    const BoxCollider* component;
-    const SceneObject* object;
-  };
-  std::vector<FixedEntry> fixedList;
-  bool fixedListStale = true;
+  // Fixed colliders told of a change since the last sync, and every collider that joined as a
+  // fixed one (its fields may be written right after it was added).
+  std::vector<BoxCollider::State*> changed;
   bool syncValid = false;
 
   ContactTracker contacts;
@@ -128,6 +121,8 @@ struct PhysicsWorld::Impl {
   // `objectIntact` is false from a component's destructor: the object may be half torn down.
   void unregister(BoxCollider::State& s, bool objectIntact);
   void unregister(RigidBody::State& s, bool objectIntact);
+  // The collider's fields, or its object's layer or placement (`placed`), may have changed.
+  void colliderChanged(BoxCollider::State& s, bool placed);
   // The component's participation may have changed (enabled, active, removed).
   void participationChanged(BoxCollider::State& s);
   void participationChanged(RigidBody::State& s);
@@ -147,10 +142,9 @@ struct PhysicsWorld::Impl {
   // --- Keeping Bullet in step with the scene (physics_sync.cpp) -------------------------------
   void syncAll();
   void syncForQuery();  // before every step and query: everything once a frame, else bodies
-  // `placementKnown`: its object is known not to have been placed since the last sync.
-  void syncCollider(BoxCollider::State& s, bool placementKnown);
-  // Whether `object` or one of its ancestors carries a dynamic body in the world.
-  bool ridesBody(const SceneObject& object) const;
+  // `placed`: its object is known to have been placed since the last sync; otherwise the
+  // stamps tell.
+  void syncCollider(BoxCollider::State& s, bool placed);
   void syncBodyFields(RigidBody::State& b);
   void placeBody(RigidBody::State& b);  // the Bullet body where its object stands
   void refreshPairs(btCollisionObject& object);

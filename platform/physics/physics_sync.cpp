@@ -2,6 +2,8 @@
 // fields and layers before a step or a query; body placements written back after a step.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/physics/bullet_values.h"
 #include "platform/physics/physics_internal.h"
@@ -71,43 +73,21 @@ void PhysicsWorld::Impl::syncAll() {
     else if (b.component->object().transformStamp() != b.stamp)
       placeBody(b);
   }
-  if (ridersStale) {
-    for (auto& s : colliders)
-      if (s->role == ColliderRole::Static) s->ridesBody = ridesBody(*s->object);
-    ridersStale = false;
+  // The fixed colliders told of a change, in the order of the world's list; a rebind while
+  // they are taken over may queue one again, at the end.
+  std::sort(
+      changed.begin(), changed.end(),
+      [](const BoxCollider::State* x, const BoxCollider::State* y) { return x->slot < y->slot; });
+  for (size_t i = 0; i < changed.size(); ++i) {
+    BoxCollider::State& s = *changed[i];
+    const bool placed = s.placed;
+    s.queued = false;
+    s.placed = false;
+    if (s.role == ColliderRole::Static) syncCollider(s, placed);
   }
-  // When nothing was placed since the last sync but the bodies by their write-backs, a fixed
-  // collider that rides no body stands where it stood: its placement need not be read (that
-  // walks the object's ancestors, for each of the hundreds of boxes of a course).
-  const bool onlyBodiesMoved = syncValid && placementsSeen == SceneObject::latestStamp();
-  if (fixedListStale) {
-    fixedList.clear();
-    for (auto& c : colliders)
-      if (c->role == ColliderRole::Static) fixedList.push_back({c.get(), c->component, c->object});
-    fixedListStale = false;
-  }
-  // One pass over a packed list: the reads of the component and its object (each a cache
-  // line elsewhere) of several colliders are under way at once.
-  for (const FixedEntry& f : fixedList) {
-    BoxCollider::State& s = *f.state;
-    if (s.role != ColliderRole::Static) continue;  // rebound by an earlier entry of this pass
-    const bool placementKnown = onlyBodiesMoved && !s.ridesBody;
-    // The common case, unchanged, without a call.
-    if (placementKnown && f.component->isTrigger == s.trigger && f.object->layer() == s.layer &&
-        f.component->size == s.size && f.component->center == s.center)
-      continue;
-    syncCollider(s, placementKnown);
-  }
+  changed.clear();
   syncValid = true;
   syncedFrame = engine.time().frameCount();
-  placementsSeen = SceneObject::latestStamp();
-}
-
-bool PhysicsWorld::Impl::ridesBody(const SceneObject& object) const {
-  for (const SceneObject* at = &object; at; at = at->parent())
-    for (const auto& b : bodies)
-      if (b->inWorld && !b->kinematic && &b->component->object() == at) return true;
-  return false;
 }
 
 void PhysicsWorld::Impl::syncBodyFields(RigidBody::State& b) {
@@ -119,7 +99,7 @@ void PhysicsWorld::Impl::syncBodyFields(RigidBody::State& b) {
   if (rb.mass != b.mass || rb.freezeRotation != b.freezeRotation) configureBody(b);
 }
 
-void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s, bool placementKnown) {
+void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s, bool placed) {
   const BoxCollider& c = *s.component;
   SceneObject& o = c.object();
   if (c.isTrigger != s.trigger) {
@@ -130,8 +110,8 @@ void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s, bool placementKnown
     s.layer = o.layer();
     refreshPairs(*s.inWorld);
   }
-  const unsigned long stamp = placementKnown ? s.stamp : o.transformStamp();
-  if (stamp == s.stamp && c.size == s.size && c.center == s.center) return;
+  const unsigned long stamp = o.transformStamp();
+  if (!placed && stamp == s.stamp && c.size == s.size && c.center == s.center) return;
   if (c.size != s.size || o.lossyScale() != s.scale) {
     rebind(o);  // a new Bullet shape, made while the object is out of the world
     return;
@@ -149,7 +129,6 @@ void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s, bool placementKnown
       dynamics->updateSingleAabb(s.inWorld);
       if (s.body) s.body->stamp = stamp;
       if (s.role == ColliderRole::Static) {
-        s.ridesBody = ridesBody(o);  // it may have been moved to another parent
         const SceneObject* owner = ownerOf(o);
         if (owner != s.owner) {
           s.owner = owner;

@@ -217,7 +217,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e), bullet(std::make_unique<Bullet>
   // Fixed objects keep their bounds until syncCollider moves them.
   dynamics->setForceUpdateAllAabbs(false);
   colliders.reserve(512);
-  fixedList.reserve(512);
+  changed.reserve(512);
   bodies.reserve(64);
   rayStack.reserve(256);  // deeper than any tree of a course
 }
@@ -307,12 +307,8 @@ void PhysicsWorld::Impl::step(float seconds) {
   dynamics->stepSimulation(seconds, 0, seconds);
   if (treeRebuildIn > 0 && --treeRebuildIn == 0)
     broadphase->m_sets[1].optimizeTopDown(kTopDownLeaves);
-  // If nothing was placed since the last sync, the write-backs are the only placements: fixed
-  // colliders that ride no body are then still where the world has them.
-  const unsigned long before = SceneObject::latestStamp();
   for (auto& b : bodies)
     if (b->inWorld && !b->kinematic) writeBack(*b);
-  if (placementsSeen == before) placementsSeen = SceneObject::latestStamp();
   collectTouching();
   deliverReports();
 }

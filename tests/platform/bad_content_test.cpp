@@ -261,6 +261,7 @@ TEST_F(BadContent, PhysicsHoldsEveryValueWithinTheWorld) {
   EXPECT_TRUE(platform::withinWorld(runner.position())) << runner.position().x;
   EXPECT_LE(body.velocity().length(), 2e4f);
   huge.size = {1, std::numeric_limits<float>::infinity(), 1};
+  huge.fieldsChanged();
   lost.setPosition({3e38f, 3e38f, 3e38f});
   frames(5);
   platform::RayHit hit;

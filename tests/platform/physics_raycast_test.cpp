@@ -188,7 +188,9 @@ TEST_F(PhysicsRaycast, MovedStaticColliderIsSeenWhereItNowStands) {
 TEST_F(PhysicsRaycast, SizeChangedAfterCreationIsSeen) {
   SceneObject& wall = addBox(engine(), "Wall", {0, 0, 10}, {2, 2, 2});
   EXPECT_EQ(first({3, 0, 0}, {0, 0, 1}), "");
-  wall.getComponent<BoxCollider>()->size = {8, 2, 2};
+  auto& collider = *wall.getComponent<BoxCollider>();
+  collider.size = {8, 2, 2};
+  collider.fieldsChanged();
   frames(1);
   EXPECT_EQ(first({3, 0, 0}, {0, 0, 1}), "Wall");
 }
