@@ -2,6 +2,7 @@
 // The base of every behaviour hung on a scene object, with the hooks the engine calls.
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
@@ -97,6 +98,30 @@ class Component {
 #include "platform/core/scene_object.h"
 
 namespace platform {
+
+// Whether a component is of kind T (its class or a class derived from it), without a
+// dynamic_cast per call: a component whose registration is T's answers at once, and the answer
+// for any other pair of registered kinds is worked out once per program and kept. A kind T
+// without its own registration (an abstract base such as one shared by several runner classes)
+// is tested by dynamic_cast. A class derived from a registered one registers itself too, or it
+// counts as its base's kind.
+bool isKindSlow(const Component& c, const TypeInfo& kind, bool (*test)(const Component&));
+
+template <class T>
+bool isKind(const Component& c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return true;
+  } else if constexpr (requires { T::staticType(); } &&
+                       std::is_same_v<decltype(&T::typeInfo), const TypeInfo& (T::*)() const>) {
+    const TypeInfo& kind = T::staticType();
+    if (&c.typeInfo() == &kind) return true;
+    return isKindSlow(c, kind,
+                      [](const Component& x) { return dynamic_cast<const T*>(&x) != nullptr; });
+  } else {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+}
+
 template <class T>
 T* Component::getComponent() const {
   return object_->getComponent<T>();

@@ -125,6 +125,7 @@ template <class T>
 TypeInfo TypeInfo::build(const char* kind) {
   TypeInfo info;
   info.kind = kind;
+  info.id = TypeInfo::nextId();
   info.make = [] { return std::unique_ptr<Component>(new T()); };
   // &T::hook names Component's own hook exactly when no class on the way overrides it.
   using Hook = void (Component::*)();

@@ -225,7 +225,7 @@ void Engine::findObjectsOfType(std::vector<T*>& out) const {
   out.clear();
   // One cast per kind, not per component: every component of a kind has the same class.
   for (const KindList& kind : kinds_) {
-    if (kind.components.empty() || !dynamic_cast<T*>(kind.components.front())) continue;
+    if (kind.components.empty() || !isKind<T>(*kind.components.front())) continue;
     for (Component* c : kind.components)
       if (c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
   }
@@ -235,14 +235,14 @@ template <class T>
 std::vector<T*> Engine::findObjectsOfTypeIncludingInactive() const {
   std::vector<T*> out;
   for (Component* c : components_)
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (isKind<T>(*c)) out.push_back(static_cast<T*>(c));
   return out;
 }
 
 template <class T>
 T* Engine::findObjectOfType() const {
   for (const KindList& kind : kinds_) {
-    if (kind.components.empty() || !dynamic_cast<T*>(kind.components.front())) continue;
+    if (kind.components.empty() || !isKind<T>(*kind.components.front())) continue;
     for (Component* c : kind.components)
       if (c->object().activeInHierarchy()) return static_cast<T*>(c);
   }

@@ -128,7 +128,7 @@ namespace platform {
 template <class T>
 T* SceneObject::getComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (isKind<T>(*c)) return static_cast<T*>(c.get());
   return nullptr;
 }
 

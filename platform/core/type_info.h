@@ -48,6 +48,9 @@ struct FieldInfo {
 class TypeInfo {
  public:
   std::string kind;
+  // Numbered in the order kinds are built (-1: registered by hand, or past the numbered ones);
+  // kind checks keep their answers by it.
+  int id = -1;
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -65,6 +68,7 @@ class TypeInfo {
 
   template <class T>
   static TypeInfo build(const char* kind);
+  static int nextId();
 };
 
 // Every kind the scene loader and the console can name.

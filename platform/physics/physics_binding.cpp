@@ -130,18 +130,23 @@ void PhysicsWorld::Impl::rebind(SceneObject& object) {
   RigidBody::State* body = nullptr;
   BoxCollider::State* shape = nullptr;
   for (const auto& c : object.components()) {
-    if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->state_) {
-      leaveWorld(*rb->state_);
-      if (!body && rb->state_->participating) body = rb->state_;
-    } else if (auto* bc = dynamic_cast<BoxCollider*>(c.get()); bc && bc->state_) {
-      leaveWorld(*bc->state_);
-      if (!shape && bc->state_->participating) shape = bc->state_;
+    if (isKind<RigidBody>(*c)) {
+      auto& rb = static_cast<RigidBody&>(*c);
+      if (!rb.state_) continue;
+      leaveWorld(*rb.state_);
+      if (!body && rb.state_->participating) body = rb.state_;
+    } else if (isKind<BoxCollider>(*c)) {
+      auto& bc = static_cast<BoxCollider&>(*c);
+      if (!bc.state_) continue;
+      leaveWorld(*bc.state_);
+      if (!shape && bc.state_->participating) shape = bc.state_;
     }
   }
   if (body) joinBody(*body, shape);
   for (const auto& c : object.components()) {
-    auto* bc = dynamic_cast<BoxCollider*>(c.get());
-    if (!bc || !bc->state_ || !bc->state_->participating) continue;
+    if (!isKind<BoxCollider>(*c)) continue;
+    auto* bc = static_cast<BoxCollider*>(c.get());
+    if (!bc->state_ || !bc->state_->participating) continue;
     if (body && bc->state_ == shape) continue;
     joinStatic(*bc->state_);
   }
@@ -285,8 +290,9 @@ const SceneObject* PhysicsWorld::Impl::ownerOf(const SceneObject& object) const 
   // A collider on a body's object or under it moves with that body and never meets it.
   for (const SceneObject* at = &object; at; at = at->parent()) {
     for (const auto& c : at->components()) {
-      auto* rb = dynamic_cast<const RigidBody*>(c.get());
-      if (rb && rb->state_ && rb->state_->participating) return at;
+      if (!isKind<RigidBody>(*c)) continue;
+      const auto& rb = static_cast<const RigidBody&>(*c);
+      if (rb.state_ && rb.state_->participating) return at;
     }
   }
   return &object;

@@ -154,6 +154,24 @@ TEST_F(EngineRules, EveryComponentOfAKindIncludesDisabledOnesOnActiveObjects) {
   EXPECT_EQ(engine().findObjectOfType<Journal>(), &jb);
 }
 
+TEST_F(EngineRules, LookupsByKindFindDerivedKindsInOrderAndAnswerTheSameEveryTime) {
+  SceneObject& a = engine().createObject("A");
+  SceneObject& b = engine().createObject("B");
+  auto& plain = a.addComponent<Journal>();
+  auto& loud = b.addComponent<LoudJournal>();
+  auto& second = b.addComponent<Journal>();
+  for (int round = 0; round < 2; ++round) {  // the second round answers from what it learnt
+    EXPECT_EQ(a.getComponent<LoudJournal>(), nullptr);
+    EXPECT_EQ(a.getComponent<Journal>(), &plain);
+    EXPECT_EQ(b.getComponent<Journal>(), &loud);  // the first that is a Journal
+    EXPECT_EQ(b.getComponent<LoudJournal>(), &loud);
+    EXPECT_EQ(b.getComponent<Component>(), &loud);  // a base without a kind of its own
+    EXPECT_EQ(engine().findObjectsOfTypeIncludingInactive<LoudJournal>(),
+              std::vector<LoudJournal*>{&loud});
+  }
+  EXPECT_EQ(second.getComponent<LoudJournal>(), &loud);
+}
+
 TEST_F(EngineRules, DelayedCallsAndSequencesDoNotAdvanceAtTimeScaleZero) {
   SceneObject& o = engine().createObject("O");
   auto& journal = o.addComponent<Journal>();
