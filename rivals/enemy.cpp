@@ -93,6 +93,9 @@ void Enemy::obstaclesAhead(const RayHit& ahead, float t) {
 const RayHit* Enemy::groundAndLedge(RayHit& ground, RayHit& ledge, float t) {
   platform::PhysicsWorld& physics = engine().physics();
   const AnimParams& anim = AnimParams::get();
+  // Only a stretch of ledge steps in a row counts as held still.
+  const float heldStill = heldStillOnLedge_;
+  heldStillOnLedge_ = 0;
 
   // Nothing below at all: jump; there is nothing for a fog test.
   if (!physics.raycast(object().position(), Vec3::down(), kLookDown, ground)) {
@@ -118,8 +121,15 @@ const RayHit* Enemy::groundAndLedge(RayHit& ground, RayHit& ledge, float t) {
     if (!physics.raycast(ledgeOrigin, Vec3::down(), kLookDown, ledge)) return nullptr;
     // Step onto the roof edge one unit ahead. Unlike the player's, needs no Onetime.
     if (animBool(anim.OnAir) && platform::distance(ledgeOrigin, ledge.point) < 1) {
+      // A rival that came down on the very edge, its feet a hair under the roof's top, is held
+      // against the roof's face: the solver takes the step back every time, and the rival
+      // would stay there. Once it has been held still for kHeldStillLift, the step also lifts
+      // it by as much as it moves it on, which takes it over the edge.
+      const bool still = JumpCheck && _rigidbody && _rigidbody->velocity().length() < kStill;
+      if (still) heldStillOnLedge_ = heldStill + t;
+      const float lift = still && heldStillOnLedge_ >= kHeldStillLift ? kLedgeStep : 0.0f;
       const Vec3 q = object().position();
-      object().setPosition({q.x, q.y, q.z + 0.02f});
+      object().setPosition({q.x, q.y + lift, q.z + kLedgeStep});
       addForce(object().up() * 200 * t);
       addForce(object().forward() * 400 * t);
     }

@@ -41,7 +41,13 @@ class Enemy : public RunnerBody {
   void endOfClimb(float t) override;               // 8
   void sideRay(bool rightSide, float t) override;  // 9 and 10
 
+  static constexpr float kLedgeStep = 0.02f;     // how far a ledge step moves the rival on
+  static constexpr float kStill = 0.01f;         // speed below which a rival is held still
+  static constexpr float kHeldStillLift = 0.1f;  // seconds held still before a ledge step lifts
+
   bool reportedNoSpawns_ = false;  // the missing respawn points are logged once per rival
+  // Seconds of ledge steps in a row in which the rival, in the air since a jump, was held still.
+  float heldStillOnLedge_ = 0;
 };
 
 }  // namespace game

@@ -103,6 +103,7 @@ TEST_P(Ledge, AnAirborneRivalStepsOntoALedgeOneAheadReadyOrNot) {
   inNextStep([&] { afterStep = r.root->position(); });
   if (c.steps) {
     EXPECT_FLOAT_EQ(afterStep.z, kAt.z + 0.02f);
+    EXPECT_FLOAT_EQ(afterStep.y, kAt.y);  // lifted only once held still for a while
     EXPECT_NEAR(r.body->velocity().y, 200 * kStep * kStep, 1e-4);
     EXPECT_NEAR(r.body->velocity().z, 400 * kStep * kStep, 1e-4);
   } else {
@@ -116,6 +117,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, Ledge,
                                            LedgeCase{true, true, 0.9f, true},
                                            LedgeCase{false, false, 0.9f, false},
                                            LedgeCase{false, true, 1.0f, false}));
+
+using HeldOnLedge = RivalTest;
+
+// A rival running along a wall comes down where the wall ends, at the near edge of the roof after
+// the gap: its feet a hair under the roof's top, its middle before the edge, nothing to run on
+// below. The wall run drives it into the roof's face and the ledge step with it; the solver
+// takes every step back, and the rival stayed pressed against the face for the rest of the race.
+TEST_F(HeldOnLedge, ARivalHeldStillAgainstTheEdgeIsLiftedOntoTheRoof) {
+  constexpr float kFace = 10;  // z of the roof's near face; its top is at y 0
+  // The game's runner box: 0.6 deep, its bottom 0.05 below the rival's position.
+  const Vec3 at{0, 0.03f, kFace - 0.31f};  // feet 0.02 under the top, 0.01 short of the face
+  Rival r;
+  open([&](platform::Engine& e) {
+    r = makeRival(e, at, 718, /*gravity=*/true);
+    r.collider->size = {0.6f, 1.6f, 0.6f};
+    r.collider->center = {0, 0.75f, 0};
+    r.body->drag = 0.8f;
+    makeRoof(e, {at.x, -7, at.z});  // far down in the gap: nothing to run on
+    makeBox(e, "Building_Roof", {0, -12, kFace + 10}, {28, 24, 20});
+    makeBox(e, "Building_Wall", {-1.2f, -8, kFace - 5.5f}, {0.6f, 32, 11});  // ends at the face
+  });
+  ASSERT_LT(rayDistance(engine(), {at.x, at.y, at.z + 1}, Vec3::down()), 1);
+  engine().frame();
+  r.enemy->Onetime = false;  // in the air since a jump...
+  r.enemy->JumpCheck = true;
+  r.animator->setBool("On Air", true);
+  r.enemy->Left = true;  // ...and running along the wall on its left
+  r.enemy->LeftRight = true;
+  r.enemy->Onetime2 = false;
+  r.body->setVelocity({0, 0, 6});
+
+  int steps = 0;
+  while (r.onAir() && steps < 50) {
+    step();
+    ++steps;
+  }
+  // Over the edge within half a second or so (the wall run ends with its jump there) and landed
+  // on the roof, ready to run on.
+  EXPECT_FALSE(r.onAir()) << "still against the face at z " << r.root->position().z;
+  EXPECT_LT(steps, 30);
+  EXPECT_GT(r.root->position().z, kFace);
+  EXPECT_TRUE(r.enemy->Onetime);
+}
 
 using ClimbPause = RivalTest;
 
