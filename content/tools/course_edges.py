@@ -15,7 +15,9 @@ feet just under the roof's height, would see one and "run" against the face, hel
 The fog on the side walls' tops has such a lip along its inner edge (a rival boosted high may come
 down on that edge), and a step down too deep for the ground ray to reach (over 1 m) counts as a
 gap. The tops of the walls in gaps are fog of that layer, a lip wider than the wall on each
-side.
+side. The fog also reaches PAST_END beyond a wall's far end: a rival in the air that comes to
+rest on the far corner, its middle past the end, tests for fog with its ledge ray, which looks
+down 1 ahead of it; without the overhang that ray sees the roof far below and the rival stays.
 
 Where two segments meet, their side walls are flush, and a runner pressed against one catches on
 the end of the next. Each side wall therefore leans in by LEAN over its length: the next one
@@ -35,6 +37,8 @@ LIP_THICK = 0.02
 LEAN = 0.05
 CAP_DEPTH = 1.1     # a step at top speed (0.45) and the climbing reach (0.6) behind it
 STEP_SEEN = 1.0     # a step down the ground ray still reaches
+LEDGE_AHEAD = 1.0   # how far ahead of a runner its ledge ray looks down
+PAST_END = LEDGE_AHEAD + LIP
 
 
 def lip_pieces(box, surfaces, length):
@@ -68,7 +72,9 @@ def leaning_side_wall(box, name, side, x_face, bottom, top, length, thick):
 
 
 def wall_top_fog(box, x, z0, z1, top, width):
-    """Fog over the top of a wall in a gap, from its cap to its far end, LIP wider than the wall
-    on each side: a boosted rival that comes down on the wall, or on one of its edges, respawns."""
+    """Fog over the top of a wall in a gap, from its cap to PAST_END beyond its far end, LIP wider
+    than the wall on each side: a boosted rival that comes down on the wall, or on one of its
+    edges, respawns."""
+    z1 += PAST_END
     return box("VerticalFog", [x, top - LIP_THICK / 2, (z0 + z1) / 2],
                [width + 2 * LIP, LIP_THICK, z1 - z0], layer=PASS_LAYER)
