@@ -2,11 +2,14 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace app {
 
@@ -31,11 +34,36 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
-// The worker's whole life: its share of the tasks, a line each, then out without running
-// anything of the parent's (no exit handlers, no flushing of the parent's buffers).
-[[noreturn]] void workerMain(const std::vector<RaceTask>& tasks, size_t first, size_t step,
+// The index of the next task no worker has taken yet, in memory the workers share: each worker
+// takes the next task as soon as it is free, so none waits at the end while others still have
+// a queue of their own.
+using TaskCounter = std::atomic<size_t>;
+static_assert(TaskCounter::is_always_lock_free, "the workers share the counter across processes");
+
+class SharedCounter {
+ public:
+  SharedCounter() {
+    void* memory = ::mmap(nullptr, sizeof(TaskCounter), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+      throw WorkerError(std::string("cannot share the task counter with the workers: ") +
+                        std::strerror(errno));
+    counter_ = new (memory) TaskCounter(0);
+  }
+  ~SharedCounter() { ::munmap(counter_, sizeof(TaskCounter)); }
+  SharedCounter(const SharedCounter&) = delete;
+  SharedCounter& operator=(const SharedCounter&) = delete;
+  TaskCounter& get() { return *counter_; }
+
+ private:
+  TaskCounter* counter_ = nullptr;
+};
+
+// The worker's whole life: the next free task, a line each, until none is left, then out without
+// running anything of the parent's (no exit handlers, no flushing of the parent's buffers).
+[[noreturn]] void workerMain(const std::vector<RaceTask>& tasks, TaskCounter& next,
                              const RaceLine& race, int fd) {
-  for (size_t i = first; i < tasks.size(); i += step) {
+  for (size_t i; (i = next.fetch_add(1)) < tasks.size();) {
     std::string line;
     try {
       line = race(tasks[i]);
@@ -84,6 +112,7 @@ void runRaces(const std::vector<RaceTask>& tasks, int jobs, const RaceLine& race
     return;
   }
 
+  SharedCounter next;
   std::vector<Worker> workers(count);
   for (size_t k = 0; k < count; ++k) {
     int ends[2];
@@ -95,7 +124,7 @@ void runRaces(const std::vector<RaceTask>& tasks, int jobs, const RaceLine& race
     if (pid == 0) {
       ::close(ends[0]);
       for (size_t j = 0; j < k; ++j) ::close(workers[j].fd);
-      workerMain(tasks, k, count, race, ends[1]);
+      workerMain(tasks, next.get(), race, ends[1]);
     }
     ::close(ends[1]);
     if (pid < 0) {

@@ -1,8 +1,8 @@
 #pragma once
-// Races side by side in worker processes. Each worker is a fork of this program that races
-// every N-th task in an engine of its own (the race-wide state of the race controller lives in
-// statics, so one process races one race at a time) and sends back one line per race; the
-// lines come back in whatever order the races end.
+// Races side by side in worker processes. Each worker is a fork of this program that takes the
+// next task no other worker has taken, races it in an engine of its own (the race-wide state of
+// the race controller lives in statics, so one process races one race at a time) and sends back
+// one line per race; the lines come back in whatever order the races end.
 #include <functional>
 #include <stdexcept>
 #include <string>

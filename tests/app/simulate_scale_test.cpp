@@ -11,6 +11,7 @@
 #include "app_test_support.h"
 #include "apps/race_plan.h"
 #include "apps/race_record.h"
+#include "apps/race_workers.h"
 #include "apps/stage_collector.h"
 
 namespace {
@@ -170,6 +171,38 @@ TEST(RacePlan, ShardsAreEqualPartsThatMakeTheWholeRun) {
   ASSERT_EQ(joined.size(), whole.size());
   for (size_t i = 0; i < whole.size(); ++i)
     EXPECT_EQ(joined[i], std::make_pair(whole[i].stage, whole[i].race));
+}
+
+// Workers take whichever task is free next: every task is raced exactly once, whatever the number
+// of workers, and the first race that fails ends the run with its stage and race named.
+TEST(RaceWorkers, EveryTaskIsRacedOnceAndAFailureNamesItsRace) {
+  const std::vector<app::RaceTask> tasks = app::planRaces(1, 7, 9, 3);
+  auto line = [](const app::RaceTask& t) {
+    return std::to_string(t.stage) + "/" + std::to_string(t.race);
+  };
+  for (int jobs : {1, 4, 100}) {
+    std::vector<std::string> lines;
+    app::runRaces(tasks, jobs, line, [&](const std::string& l) { lines.push_back(l); });
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string> expected;
+    for (const app::RaceTask& t : tasks) expected.push_back(line(t));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected) << jobs << " jobs";
+  }
+  for (int jobs : {1, 4}) {
+    try {
+      app::runRaces(
+          tasks, jobs,
+          [&](const app::RaceTask& t) -> std::string {
+            if (t.stage == 5 && t.race == 2) throw std::runtime_error("no finish line");
+            return line(t);
+          },
+          [](const std::string&) {});
+      ADD_FAILURE() << "the failing race went unnoticed with " << jobs << " jobs";
+    } catch (const app::WorkerError& e) {
+      EXPECT_STREQ(e.what(), "stage 5, race 3: no finish line");
+    }
+  }
 }
 
 // A merge that cannot give the whole run's table says which file and line, or what is missing.
