@@ -7,8 +7,13 @@ namespace platform::desktop {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr int kSegments = 12;  // around a round shape
-constexpr int kRings = 8;      // from pole to pole (even: the equator is a ring)
+
+struct Rounding {
+  int segments;  // around a round shape
+  int rings;     // from pole to pole (even: the equator is a ring)
+};
+constexpr Rounding kFull{12, 8};
+constexpr Rounding kCoarse{8, 6};
 
 uint16_t add(Mesh& m, Vec3 p, Vec3 n) {
   m.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
@@ -35,7 +40,11 @@ void box(Mesh& m) {
       (&u.x)[(axis + 1) % 3] = h;
       (&v.x)[(axis + 2) % 3] = h;
       const Vec3 c = n * h;
-      quad(m, c - u - v, c + u - v, c + u + v, c - u + v, n);
+      // u x v points along +axis: the far side runs the other way round.
+      if (s > 0)
+        quad(m, c - u - v, c + u - v, c + u + v, c - u + v, n);
+      else
+        quad(m, c - u + v, c + u + v, c + u - v, c - u - v, n);
     }
 }
 
@@ -45,17 +54,17 @@ struct Row {
   float radius, height, normalRadius, normalHeight;
 };
 
-void revolve(Mesh& m, const std::vector<Row>& rows) {
+void revolve(Mesh& m, const std::vector<Row>& rows, int segments) {
   const auto first = static_cast<uint16_t>(m.vertices.size());
   for (const Row& r : rows)
-    for (int s = 0; s <= kSegments; ++s) {
-      const float t = 2 * kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float t = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       add(m, {r.radius * std::cos(t), r.height, r.radius * std::sin(t)},
           {r.normalRadius * std::cos(t), r.normalHeight, r.normalRadius * std::sin(t)});
     }
-  const int stride = kSegments + 1;
+  const int stride = segments + 1;
   for (size_t r = 0; r + 1 < rows.size(); ++r)
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const auto a = static_cast<uint16_t>(first + r * stride + s);
       const auto b = static_cast<uint16_t>(a + stride);
       triangle(m, a, b, static_cast<uint16_t>(b + 1));
@@ -63,56 +72,65 @@ void revolve(Mesh& m, const std::vector<Row>& rows) {
     }
 }
 
-void disc(Mesh& m, float y) {
-  const Vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
+void disc(Mesh& m, float y, int segments) {
+  const bool up = y > 0;
+  const Vec3 n{0, up ? 1.0f : -1.0f, 0};
   const uint16_t centre = add(m, {0, y, 0}, n);
   const auto first = static_cast<uint16_t>(m.vertices.size());
-  for (int s = 0; s <= kSegments; ++s) {
-    const float t = 2 * kPi * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    const float t = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
     add(m, {0.5f * std::cos(t), y, 0.5f * std::sin(t)}, n);
   }
-  for (int s = 0; s < kSegments; ++s)
-    triangle(m, centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
+  // Growing angles turn about -y: the disc facing up takes its corners the other way.
+  for (int s = 0; s < segments; ++s) {
+    const auto a = static_cast<uint16_t>(first + s), b = static_cast<uint16_t>(first + s + 1);
+    if (up)
+      triangle(m, centre, b, a);
+    else
+      triangle(m, centre, a, b);
+  }
 }
 
 // Sphere rows from the bottom pole to the top. With `stretch`, the halves are squashed to a
 // height of 0.5 - stretch and pulled apart by it, with the equator twice, so the whole shape
 // stays 1 high (a capsule whose straight middle joins the two equators).
-void sphere(Mesh& m, float stretch) {
+void sphere(Mesh& m, float stretch, Rounding rounding) {
   std::vector<Row> rows;
   const float squash = (0.5f - stretch) / 0.5f;
-  for (int r = 0; r <= kRings; ++r) {
-    const float lat = (static_cast<float>(r) / kRings - 0.5f) * kPi;
+  const int rings = rounding.rings;
+  for (int r = 0; r <= rings; ++r) {
+    const float lat = (static_cast<float>(r) / static_cast<float>(rings) - 0.5f) * kPi;
     const float c = std::cos(lat), s = std::sin(lat);
     const auto row = [&](float shift) { return Row{0.5f * c, 0.5f * squash * s + shift, c, s}; };
-    if (2 * r == kRings && stretch > 0) {
+    if (2 * r == rings && stretch > 0) {
       rows.push_back(row(-stretch));
       rows.push_back(row(stretch));
     } else {
-      rows.push_back(row(2 * r < kRings ? -stretch : stretch));
+      rows.push_back(row(2 * r < rings ? -stretch : stretch));
     }
   }
-  revolve(m, rows);
+  revolve(m, rows, rounding.segments);
 }
 
 }  // namespace
 
-Mesh buildMesh(VisualMesh mesh) {
+Mesh buildMesh(VisualMesh mesh, MeshDetail detail) {
+  const Rounding rounding = detail == MeshDetail::Full ? kFull : kCoarse;
   Mesh m;
   switch (mesh) {
     case VisualMesh::Box:
       box(m);
       break;
     case VisualMesh::Cylinder:
-      revolve(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
-      disc(m, -0.5f);
-      disc(m, 0.5f);
+      revolve(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, rounding.segments);
+      disc(m, -0.5f, rounding.segments);
+      disc(m, 0.5f, rounding.segments);
       break;
     case VisualMesh::Capsule:
-      sphere(m, 0.25f);
+      sphere(m, 0.25f, rounding);
       break;  // round ends a quarter high each
     case VisualMesh::Sphere:
-      sphere(m, 0);
+      sphere(m, 0, rounding);
       break;
     case VisualMesh::Plane:
       quad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
@@ -121,6 +139,14 @@ Mesh buildMesh(VisualMesh mesh) {
       break;
   }
   return m;
+}
+
+bool hasCoarseMesh(VisualMesh mesh) {
+  return mesh == VisualMesh::Cylinder || mesh == VisualMesh::Capsule || mesh == VisualMesh::Sphere;
+}
+
+bool isClosed(VisualMesh mesh) {
+  return mesh != VisualMesh::Plane;
 }
 
 }  // namespace platform::desktop

@@ -1,7 +1,8 @@
 #pragma once
 // The unit primitive meshes of Visual (box, cylinder, capsule, sphere, plane) as indexed
 // triangle lists of position and normal. Indexed, so that a software renderer shades each
-// shared corner once.
+// shared corner once. Every closed shape winds its triangles counter-clockwise seen from
+// outside (about the normal by the right-hand rule), so its back faces can be skipped.
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct Mesh {
   std::vector<uint16_t> indices;  // three a triangle
 };
 
-Mesh buildMesh(VisualMesh mesh);
+// Round shapes come in two levels: the full one, and a coarser one for runners and props too
+// small on screen for their facets to show.
+enum class MeshDetail { Full, Coarse };
+
+Mesh buildMesh(VisualMesh mesh, MeshDetail detail = MeshDetail::Full);
+bool hasCoarseMesh(VisualMesh mesh);
+// The shapes that enclose a volume (all but the plane): their back faces never show.
+bool isClosed(VisualMesh mesh);
 
 }  // namespace platform::desktop

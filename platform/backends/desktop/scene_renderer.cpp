@@ -1,12 +1,13 @@
 #include "platform/backends/desktop/scene_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "platform/backends/desktop/gl_program.h"
-#include "platform/backends/desktop/meshes.h"
 #include "platform/backends/desktop/scene_shaders.h"
+#include "platform/backends/desktop/view_volume.h"
 #include "platform/core/engine.h"
 #include "platform/effects/particle_system.h"
 #include "platform/rendering/camera.h"
@@ -30,6 +31,10 @@ constexpr float kNear = 0.1f;
 constexpr float kFar = 900.0f;
 constexpr int kParticlesPerSystem = 14;
 constexpr int kSparkles = 6;  // a bracelet's trail, a key's glint: a few small ones
+// Round shapes whose bounding sphere is smaller than this many pixels across take the coarse
+// mesh: the rivals some way ahead, the bracelets, the hands. The limbs and the head of the
+// player's own runner, behind whom the camera follows, keep the full one.
+constexpr float kCoarseBelowPixels = 30.0f;
 
 void uniform3(GLuint program, const char* name, const float* v) {
   glUniform3fv(glGetUniformLocation(program, name), 1, v);
@@ -67,13 +72,13 @@ void instanceVec4Attributes(GLuint first, GLuint count, GLsizei stride) {
 SceneRenderer::~SceneRenderer() {
   for (GLuint p : {visualProgram_, shadowProgram_, skyProgram_, particleProgram_})
     if (p) glDeleteProgram(p);
-  for (auto* buckets : {&opaque_, &seeThrough_})
+  for (auto* buckets : {&opaque_, &shadows_, &seeThrough_})
     for (Bucket& b : *buckets) {
       glDeleteVertexArrays(1, &b.vao);
       glDeleteBuffers(1, &b.instances);
     }
-  glDeleteBuffers(static_cast<GLsizei>(kMeshes), meshVbo_.data());
-  glDeleteBuffers(static_cast<GLsizei>(kMeshes), meshIbo_.data());
+  glDeleteBuffers(static_cast<GLsizei>(kShapes), meshVbo_.data());
+  glDeleteBuffers(static_cast<GLsizei>(kShapes), meshIbo_.data());
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleCorners_);
@@ -93,26 +98,30 @@ bool SceneRenderer::init(std::string& error) {
   if (!particleProgram_) return false;
   glGenVertexArrays(1, &emptyVao_);
 
-  glGenBuffers(static_cast<GLsizei>(kMeshes), meshVbo_.data());
-  glGenBuffers(static_cast<GLsizei>(kMeshes), meshIbo_.data());
-  for (size_t mesh = 0; mesh < kMeshes; ++mesh) {
-    const Mesh shape = buildMesh(static_cast<VisualMesh>(mesh));
-    meshVertices_[mesh] = static_cast<GLsizei>(shape.indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[mesh]);
+  glGenBuffers(static_cast<GLsizei>(kShapes), meshVbo_.data());
+  glGenBuffers(static_cast<GLsizei>(kShapes), meshIbo_.data());
+  for (size_t shape = 0; shape < kShapes; ++shape) {
+    const Mesh mesh = buildMesh(static_cast<VisualMesh>(shape % kMeshes),
+                                shape < kMeshes ? MeshDetail::Full : MeshDetail::Coarse);
+    meshVertices_[shape] = static_cast<GLsizei>(mesh.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[shape]);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(shape.vertices.size() * sizeof(MeshVertex)),
-                 shape.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[mesh]);
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[shape]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(shape.indices.size() * sizeof(uint16_t)),
-                 shape.indices.data(), GL_STATIC_DRAW);
-    for (auto* buckets : {&opaque_, &seeThrough_}) {
-      Bucket& b = (*buckets)[mesh];
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+  }
+  for (auto* buckets : {&opaque_, &shadows_, &seeThrough_})
+    for (size_t bucket = 0; bucket < kBuckets; ++bucket) {
+      const size_t shape = bucket / 2;
+      Bucket& b = (*buckets)[bucket];
       glGenVertexArrays(1, &b.vao);
       glGenBuffers(1, &b.instances);
       glBindVertexArray(b.vao);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[mesh]);
-      glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[mesh]);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_[shape]);
+      glBindBuffer(GL_ARRAY_BUFFER, meshVbo_[shape]);
       glEnableVertexAttribArray(0);
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
       glEnableVertexAttribArray(1);
@@ -121,7 +130,6 @@ bool SceneRenderer::init(std::string& error) {
       glBindBuffer(GL_ARRAY_BUFFER, b.instances);
       instanceVec4Attributes(2, 8, sizeof(Instance));
     }
-  }
   glBindVertexArray(0);
 
   // Particles: one quad, instanced.
@@ -160,9 +168,19 @@ bool SceneRenderer::init(std::string& error) {
   return complete;
 }
 
-void SceneRenderer::gather(Engine& engine) {
-  for (auto* buckets : {&opaque_, &seeThrough_})
+size_t SceneRenderer::shapeOf(VisualMesh mesh, MeshDetail detail) {
+  return static_cast<size_t>(mesh) + (detail == MeshDetail::Coarse ? kMeshes : 0);
+}
+
+VisualMesh SceneRenderer::meshOf(size_t bucket) {
+  return static_cast<VisualMesh>(bucket / 2 % kMeshes);
+}
+
+void SceneRenderer::gather(Engine& engine, const Mat4& viewProj, const Vec3& eye,
+                           float pixelsPerMetre) {
+  for (auto* buckets : {&opaque_, &shadows_, &seeThrough_})
     for (Bucket& b : *buckets) b.data.clear();
+  const ViewVolume view(viewProj), sunBox(lightViewProj_);
   engine.findObjectsOfType(visuals_);
   for (Visual* v : visuals_) {
     if (!v->isActiveAndEnabled()) continue;
@@ -170,8 +188,23 @@ void SceneRenderer::gather(Engine& engine) {
     const Mat4 model = Mat4::place(o.position(), o.rotation(), o.lossyScale()) *
                        Mat4::place(v->center, Quat::euler(v->rotation), v->size);
     const bool fog = v->material == VisualSurface::Fog;
-    Bucket& b = (fog ? seeThrough_ : opaque_)[static_cast<size_t>(v->mesh)];
-    Instance& in = b.data.emplace_back();
+    const Bounds bounds = unitMeshBounds(model);
+    const bool seen = view.overlaps(bounds.center, bounds.radius);
+    const bool shades = v->castShadows && !fog && sunBox.overlaps(bounds.center, bounds.radius);
+    if (!seen && !shades) continue;
+
+    const Vec3 axisX{model.at(0, 0), model.at(1, 0), model.at(2, 0)},
+        axisY{model.at(0, 1), model.at(1, 1), model.at(2, 1)},
+        axisZ{model.at(0, 2), model.at(1, 2), model.at(2, 2)};
+    const bool mirrored = dot(cross(axisX, axisY), axisZ) < 0;
+    const float across =
+        2 * bounds.radius * pixelsPerMetre / std::max(distance(bounds.center, eye), kNear);
+    const MeshDetail detail = hasCoarseMesh(v->mesh) && across < kCoarseBelowPixels
+                                  ? MeshDetail::Coarse
+                                  : MeshDetail::Full;
+    const size_t bucket = shapeOf(v->mesh, detail) * 2 + (mirrored ? 1 : 0);
+
+    Instance in;
     std::memcpy(in.model, model.m.data(), sizeof(in.model));
     const Color& c = v->color;
     const Color& c2 = v->color2;
@@ -180,30 +213,51 @@ void SceneRenderer::gather(Engine& engine) {
     std::memcpy(in.color2, color2, sizeof(color2));
     in.params[0] = static_cast<float>(v->material);
     in.params[1] = v->patternScale;
-    in.params[2] = v->castShadows && !fog ? 1.0f : 0.0f;
+    in.params[2] = shades ? 1.0f : 0.0f;
     in.params[3] = v->rimLight;
     in.size[0] = v->size.x;
     in.size[1] = v->size.y;
     in.size[2] = v->size.z;
     in.size[3] = 0;
+    if (seen) (fog ? seeThrough_ : opaque_)[bucket].data.push_back(in);
+    if (shades) shadows_[bucket].data.push_back(in);
   }
-  for (auto* buckets : {&opaque_, &seeThrough_})
+  for (auto* buckets : {&opaque_, &shadows_, &seeThrough_})
     for (Bucket& b : *buckets) upload(b);
 }
 
+// The instance buffers keep their storage from frame to frame and grow when a frame needs more.
 void SceneRenderer::upload(Bucket& b) {
   if (b.data.empty()) return;
+  const auto bytes = static_cast<GLsizeiptr>(b.data.size() * sizeof(Instance));
   glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.data.size() * sizeof(Instance)),
-               b.data.data(), GL_STREAM_DRAW);
+  if (bytes > b.capacity) {
+    b.capacity = std::max(bytes, b.capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, b.capacity, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, b.data.data());
 }
 
-void SceneRenderer::drawBucket(const Bucket& b, size_t mesh) {
-  if (b.data.empty()) return;
-  glBindVertexArray(b.vao);
-  glDrawElementsInstanced(GL_TRIANGLES, meshVertices_[mesh], GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(b.data.size()));
-  ++drawCalls_;
+// Front faces are the clockwise ones on screen: the view turns the world's left-handed axes
+// into the right-handed ones of OpenGL, which mirrors the meshes' counter-clockwise faces.
+void SceneRenderer::drawBuckets(const Buckets& buckets, bool skipBackFaces) {
+  for (size_t i = 0; i < kBuckets; ++i) {
+    const Bucket& b = buckets[i];
+    if (b.data.empty()) continue;
+    if (skipBackFaces && isClosed(meshOf(i))) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(mirroredAt(i) ? GL_CCW : GL_CW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    glBindVertexArray(b.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, meshVertices_[i / 2], GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(b.data.size()));
+    ++drawCalls_;
+  }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 // Particle effects have no particles of their own in the engine: each playing effect shows a
@@ -289,8 +343,7 @@ void SceneRenderer::draw(Engine& engine, const Camera& camera, GLuint target, in
   const Mat4 viewProj = Mat4::perspective(camera.fieldOfView, aspect, kNear, kFar) *
                         Mat4::view(eye, forward, up, right);
   const float time = static_cast<float>(engine.time().unscaledTime());
-
-  gather(engine);
+  const float tanHalf = std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
 
   // Shadows of what is near the camera's view: a square of the ground ahead of it.
   const Vec3 focus = eye + Vec3{forward.x, 0, forward.z}.normalized() * 22.0f;
@@ -298,6 +351,9 @@ void SceneRenderer::draw(Engine& engine, const Camera& camera, GLuint target, in
   const Vec3 sunRight = cross(sunUp, kSunDirection).normalized();
   lightViewProj_ = Mat4::orthographic(36, 36, 0, 240) *
                    Mat4::view(focus + kSunDirection * 120.0f, -kSunDirection, sunUp, -sunRight);
+
+  gather(engine, viewProj, eye, 0.5f * static_cast<float>(height) / tanHalf);
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glEnable(GL_DEPTH_TEST);
@@ -309,7 +365,7 @@ void SceneRenderer::draw(Engine& engine, const Camera& camera, GLuint target, in
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(shadowProgram_);
   uniformMatrix(shadowProgram_, "uLightViewProj", lightViewProj_);
-  for (size_t mesh = 0; mesh < kMeshes; ++mesh) drawBucket(opaque_[mesh], mesh);
+  drawBuckets(shadows_, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -326,7 +382,7 @@ void SceneRenderer::draw(Engine& engine, const Camera& camera, GLuint target, in
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glUniform1i(glGetUniformLocation(visualProgram_, "uShadowMap"), 0);
-  for (size_t mesh = 0; mesh < kMeshes; ++mesh) drawBucket(opaque_[mesh], mesh);
+  drawBuckets(opaque_, true);
 
   // The sky where nothing solid was drawn: at the far plane, after the solids, so that only
   // its visible pixels are shaded.
@@ -337,7 +393,6 @@ void SceneRenderer::draw(Engine& engine, const Camera& camera, GLuint target, in
   uniform3(skyProgram_, "uRight", right);
   uniform3(skyProgram_, "uUp", up);
   uniform3(skyProgram_, "uForward", forward);
-  const float tanHalf = std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
   glUniform2f(glGetUniformLocation(skyProgram_, "uTanHalf"), tanHalf * aspect, tanHalf);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -348,7 +403,7 @@ void SceneRenderer::draw(Engine& engine, const Camera& camera, GLuint target, in
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (size_t mesh = 0; mesh < kMeshes; ++mesh) drawBucket(seeThrough_[mesh], mesh);
+  drawBuckets(seeThrough_, false);
 
   gatherParticles(engine, eye);
   if (!particles_.empty()) {

@@ -199,10 +199,8 @@ layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
-layout(location = 8) in vec4 aParams;
 uniform mat4 uLightViewProj;
 void main() {
-  if (aParams.z < 0.5) { gl_Position = vec4(2.0, 2.0, 2.0, 1.0); return; }
   gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
 }
 )";
