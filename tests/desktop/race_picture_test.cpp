@@ -1,5 +1,7 @@
 // The race scene drawn in the window and read back, as a player would see it.
+#include <cmath>
 #include <set>
+#include <utility>
 
 #include "desktop_fixture.h"
 #include "platform/core/scene_object.h"
@@ -48,15 +50,24 @@ TEST_F(DesktopGame, MovingTheCameraChangesThePicture) {
 
 TEST_F(DesktopGame, TheDrawingFollowsTheResizedWindow) {
   openRace();
-  window().window().resize(360, 400);
-  engine().frame();  // the size change arrives as the next frame's input
-  const Pixels& p = drawFrame();
-  EXPECT_EQ(window().screenWidth(), 360);
-  EXPECT_EQ(window().screenHeight(), 400);
-  ASSERT_EQ(p.width, 360);
-  ASSERT_EQ(p.height, 400);
-  // Still the whole view: sky over the course, not a corner of an old-sized picture.
-  expectSkyOverCourse(p);
+  // Smaller, then larger than the window was opened at.
+  for (const auto& [width, height] : {std::pair{360, 400}, std::pair{720, 1120}}) {
+    window().window().resize(width, height);
+    engine().frame();  // the size change arrives as the next frame's input
+    const Pixels& p = drawFrame();
+    EXPECT_EQ(window().screenWidth(), width);
+    EXPECT_EQ(window().screenHeight(), height);
+    ASSERT_EQ(p.width, width);
+    ASSERT_EQ(p.height, height);
+    // Still the whole view: sky over the course, not a corner of an old-sized picture, and no
+    // undrawn band along the right or the top.
+    expectSkyOverCourse(p);
+    const auto right = meanColor(p, width * 9 / 10, height / 2, width, height / 2 + 40);
+    const auto left = meanColor(p, 0, height / 2, width / 10, height / 2 + 40);
+    EXPECT_LT(std::abs(right.r - left.r) + std::abs(right.g - left.g) + std::abs(right.b - left.b),
+              60)
+        << width << " x " << height << ": the right edge is not drawn like the left";
+  }
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ void DesktopBackend::pollInput(Input& input) {
 
 void DesktopBackend::writeScreenshot(const std::string& path, bool closeAfter) {
   std::string error;
-  const Pixels pixels = readBackBuffer(width_, height_);
+  const Pixels pixels = readBackBuffer(window_->framebufferToRead(), width_, height_);
   const bool ok = writePng(path, pixels, error);
   std::string line = ok ? "screenshot written to \"" + path + "\""
                         : "the screenshot cannot be written to \"" + path + "\": " + error;
@@ -187,12 +187,13 @@ void DesktopBackend::draw(Engine& engine) {
     renderer_.setPictureSize(width_, height_);
   }
   device_.setLog(&engine.log());
-  device_.setScreenSize(width_, height_);
+  const GLuint screen = window_->framebuffer();
+  device_.setScreen(screen, width_, height_);
   device_.resetDrawCalls();
   renderer_.render(engine, device_);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen);
+  glViewport(0, 0, width_, height_);
   if (renderer_.camerasDrawn() == 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
     glClearColor(0.03f, 0.04f, 0.08f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
@@ -200,7 +201,7 @@ void DesktopBackend::draw(Engine& engine) {
   drawCallsLastFrame_ = device_.drawCalls();
   if (sound_) sound_->update(engine);
 
-  if (keepFrames_) lastFrame_ = readBackBuffer(width_, height_);
+  if (keepFrames_) lastFrame_ = readBackBuffer(window_->framebufferToRead(), width_, height_);
   if (screenshotRequested_) {
     screenshotRequested_ = false;
     if (options_.dataDir.empty())

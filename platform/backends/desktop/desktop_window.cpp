@@ -86,11 +86,19 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowSettings& setting
     return nullptr;
   }
   SDL_GL_SetSwapInterval(1);
+  w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &w->samples_);
   SDL_SetWindowMinimumSize(w->window_, WindowSettings::kSmallest, WindowSettings::kSmallest);
   return w;
 }
 
 DesktopWindow::~DesktopWindow() {
+  if (frameFbo_) {
+    glDeleteFramebuffers(1, &frameFbo_);
+    glDeleteFramebuffers(1, &resolveFbo_);
+    glDeleteRenderbuffers(1, &frameColor_);
+    glDeleteRenderbuffers(1, &resolveColor_);
+  }
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -131,6 +139,41 @@ WindowSettings DesktopWindow::settings() const {
     SDL_GetWindowSize(window_, &s.width, &s.height);
   }
   return s;
+}
+
+GLuint DesktopWindow::framebuffer() {
+  if (!offscreen_) return 0;
+  const int w = std::max(width(), 1), h = std::max(height(), 1);
+  if (frameFbo_ && w == frameWidth_ && h == frameHeight_) return frameFbo_;
+  if (!frameFbo_) {
+    glGenFramebuffers(1, &frameFbo_);
+    glGenFramebuffers(1, &resolveFbo_);
+    glGenRenderbuffers(1, &frameColor_);
+    glGenRenderbuffers(1, &resolveColor_);
+  }
+  frameWidth_ = w;
+  frameHeight_ = h;
+  glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_RGBA8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return frameFbo_;
+}
+
+GLuint DesktopWindow::framebufferToRead() {
+  if (!offscreen_ || !frameFbo_) return 0;
+  if (samples_ <= 1) return frameFbo_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return resolveFbo_;
 }
 
 void DesktopWindow::swap() {

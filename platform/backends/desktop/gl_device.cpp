@@ -75,7 +75,8 @@ void GlDevice::note(const std::string& line) {
     std::cerr << line << '\n';
 }
 
-void GlDevice::setScreenSize(int width, int height) {
+void GlDevice::setScreen(GLuint framebuffer, int width, int height) {
+  screen_ = framebuffer;
   screenWidth_ = width > 0 ? width : 1;
   screenHeight_ = height > 0 ? height : 1;
 }
@@ -246,7 +247,7 @@ void GlDevice::blit(const RenderTexture& source, RenderTexture& destination,
 
 void GlDevice::present(const RenderTexture& picture) {
   Target& src = target(picture, false);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_);
   glViewport(0, 0, screenWidth_, screenHeight_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);

@@ -34,8 +34,8 @@ class GlDevice : public RenderDevice {
             int pass) override;
   void present(const RenderTexture& picture) override;
 
-  // The window's drawable size, for present().
-  void setScreenSize(int width, int height);
+  // The framebuffer present() draws into and its size.
+  void setScreen(GLuint framebuffer, int width, int height);
   // Draw calls since the last resetDrawCalls (one per instanced batch, pass or present).
   int drawCalls() const { return drawCalls_ + scene_.drawCalls(); }
   void resetDrawCalls();
@@ -67,6 +67,7 @@ class GlDevice : public RenderDevice {
   GLuint whiteTexture_ = 0;
   GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   int msWidth_ = 0, msHeight_ = 0;
+  GLuint screen_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;
   int drawCalls_ = 0;
   Log* log_ = nullptr;

@@ -11,13 +11,13 @@
 
 namespace platform::desktop {
 
-Pixels readBackBuffer(int width, int height) {
+Pixels readBackBuffer(unsigned framebuffer, int width, int height) {
   Pixels p;
   p.width = width;
   p.height = height;
   p.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
   // GL's rows start at the bottom.
@@ -31,6 +31,7 @@ Pixels readBackBuffer(int width, int height) {
     std::memcpy(b, swap.data(), row);
   }
   for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   return p;
 }
 

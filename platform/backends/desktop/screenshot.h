@@ -16,8 +16,9 @@ struct Pixels {
   }
 };
 
-// The window's back buffer as it is now (after drawing, before it is shown).
-Pixels readBackBuffer(int width, int height);
+// The frame as it is now (after drawing, before it is shown), from `framebuffer` (0: the
+// window's back buffer).
+Pixels readBackBuffer(unsigned framebuffer, int width, int height);
 // False with the reason when the file cannot be written.
 bool writePng(const std::string& path, const Pixels& pixels, std::string& error);
 // "screenshot-YYYYMMDD-HHMMSS.png" (a counter is added when the name is taken) in `folder`.
