@@ -9,7 +9,6 @@ grilles, framed billboards, a soft fog layer, a checkered finish arch. Colours a
 import zlib
 
 import effect_sounds
-import runner_looks
 from visuals import visual
 
 FACADES = [  # (wall, lit windows)
@@ -183,16 +182,4 @@ def dress_scene(scene):
     below = fog["children"][0]
     below["components"].append(fog_layer(_size(below)))
     objects.append({"name": "Skyline", "children": skyline(1400.0)})
-    _marker(_find(objects, "Player"))
     effect_sounds.attach(scene)
-
-
-def _marker(runner):
-    holder = _find(runner["children"], "ModelHolder")
-    marker = _find(holder["children"], "LeaderMarker")
-    marker["components"] = [runner_looks.leader_marker()]
-
-
-def dress_rival(rival):
-    _marker(rival)
-    return rival

@@ -430,7 +430,7 @@ def main():
     for segment, file in segments():
         segment.save(file)
         files.append(file)
-    json_style.write("runners/rival.json", course_looks.dress_rival(rival_template()))
+    json_style.write("runners/rival.json", rival_template())
     json_style.write("scenes/main.json", make_rewards.add_to(race_scene(files)))
     json_style.write("scenes/loading.json", loading_scene())
     import make_demo  # imports this script's helpers, so only once they exist

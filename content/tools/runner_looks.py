@@ -1,7 +1,8 @@
 """What the runners look like: limb shapes on the rig's bones (a torso box, capsule limbs, a
 sphere head, hands and feet), each model in its own colours and build, the bracelets as bright
-rings at the wrists and the leader marker. The shapes hang on the bones, so they follow the
-pose the animation system gives the rig. Colours are sRGB.
+rings at the wrists. The shapes hang on the bones, so they follow the pose the animation system
+gives the rig. Colours are sRGB. The leader's marker is the interface's crown, drawn over the
+"LeaderMarker" object.
 """
 from visuals import visual
 
@@ -98,9 +99,3 @@ def dress_bracelet(bracelet):
                                             size=[0.11, 0.035, 0.11], rotation=[0, 0, 90],
                                             shadows=False))
     return bracelet
-
-
-def leader_marker():
-    """A glowing gold diamond over the leader's head."""
-    return visual("box", "glow", (1.0, 0.8, 0.15), color2=(1.0, 0.95, 0.6), size=[0.22, 0.22, 0.22],
-                  rotation=[45, 0, 45], shadows=False)

@@ -4,12 +4,15 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop_fixture.h"
 #include "platform/backends/desktop/interface/video_overlay.h"
 #include "platform/core/describe.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/visual.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen_box.h"
 #include "platform/ui/text.h"
+#include "platform/ui/world_labels.h"
 
 namespace {
 
@@ -166,6 +170,26 @@ TEST_F(Interface, ACanvasGroupAtOpacityZeroDrawsNothing) {
   const int x1 = static_cast<int>(b.x1), y1 = static_cast<int>(b.y1);
   EXPECT_GT(differingShare(shown, hidden, x0, y0, x1, y1), 0.5) << "the play button is not drawn";
   EXPECT_LT(differingShare(faded, hidden, x0, y0, x1, y1), 0.01) << "opacity 0 still draws";
+}
+
+TEST_F(Interface, TheLeaderWearsOneMarkerTheCrownWhereTheMarkerIs) {
+  std::vector<platform::Visual*> visuals;
+  engine().findObjectsOfType(visuals);
+  for (const platform::Visual* v : visuals)
+    EXPECT_NE(v->object().name(), "LeaderMarker") << "a second marker drawn in the 3D view";
+
+  SceneObject& marker = at("Player/ModelHolder/LeaderMarker");
+  marker.setActive(false);
+  const Pixels without = drawFrame();
+  marker.setActive(true);
+  const Pixels with = drawFrame();
+  std::optional<platform::Vec2> crown;
+  for (const platform::WorldLabel& label : platform::worldLabels(engine(), screen()))
+    if (label.kind == platform::WorldLabel::Kind::LeaderMarker) crown = label.at;
+  ASSERT_TRUE(crown) << "the marker is not in view";
+  const int x = static_cast<int>(crown->x), y = static_cast<int>(crown->y);
+  EXPECT_GT(differingShare(with, without, x - 12, y - 12, x + 12, y + 12), 0.3)
+      << "no crown where the marker is";
 }
 
 TEST_F(Interface, TheGamePanelShowsItsLabelsAndThePlayButton) {

@@ -106,9 +106,9 @@ void drawWorldLabels(ImDrawList& list, const Engine& engine, const Vec2& screen,
     const float nearness = std::clamp(10.0f / std::max(label.depth, 0.1f), 0.6f, 1.0f);
     if (label.kind == WorldLabel::Kind::LeaderMarker) {
       const auto& crown = resources.sprite("sprites/ui/crown.png");
-      // A crown sitting just above the marker's own shape in the 3D view.
+      // The leader's crown, floating where the marker is, over the runner's head.
       const float half = 34 * screenScale * nearness;
-      const float y = label.at.y - half * 2.2f;
+      const float y = label.at.y;
       const ImVec2 a{label.at.x - half, y - half}, b{label.at.x + half, y + half};
       if (crown.id)
         list.AddImage(textureId(crown.id), a, b, {0, 0}, {1, 1},
