@@ -86,3 +86,11 @@ def attach(scene):
     for i in (1, 2, 3):
         _named(objects, f"Canvas/EndPanel/WinPanel/Key{i}/Held")["components"].append(
             _source("key", 0.5, True))
+
+
+def attach_rewards(scene):
+    """The reward screen's coin chime: each box's coin display sounds as its coins are revealed."""
+    boxes = _named(scene["objects"], "Canvas/subShopPanel/Boxes")
+    for box in boxes["children"]:
+        _named(box["children"], "CoinDisplay")["components"].append(_source("coin", 0.5, True))
+    return scene

@@ -11,6 +11,7 @@ Run from the repository root:  python3 content/tools/make_course.py
 import course_kit as kit
 import course_edges
 import course_looks
+import effect_sounds
 from course_kit import Segment, DROP
 import json_style
 import make_animation
@@ -431,7 +432,8 @@ def main():
         segment.save(file)
         files.append(file)
     json_style.write("runners/rival.json", rival_template())
-    json_style.write("scenes/main.json", make_rewards.add_to(race_scene(files)))
+    json_style.write("scenes/main.json",
+                     effect_sounds.attach_rewards(make_rewards.add_to(race_scene(files))))
     json_style.write("scenes/loading.json", loading_scene())
     import make_demo  # imports this script's helpers, so only once they exist
     make_demo.main()

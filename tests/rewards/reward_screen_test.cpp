@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/effects/audio_source.h"
 #include "progress/saved_progress.h"
 #include "reward_scene.h"
 
@@ -87,6 +88,24 @@ TEST_F(RewardScreen, ARevealedCoinDisplayBecomesVisibleAndIsRevealedOnce) {
   EXPECT_GT(group->alpha, 0) << "visible within 0.7 s of its reveal";
   EXPECT_EQ(animator->rebindCount(), 1);
   EXPECT_GE(animator->playCount(), 1);
+}
+
+TEST_F(RewardScreen, TheCoinChimeSoundsOnceAsABoxsCoinsAreRevealed) {
+  open();
+  openScreen();
+  const int b = coinBoxes()[0];
+  auto* chime = coinDisplay(b).getComponent<platform::AudioSource>();
+  ASSERT_NE(chime, nullptr);
+  EXPECT_EQ(chime->clip.name, "sounds/coin.wav");
+  ASSERT_TRUE(pressBox(b));
+  seconds(0.4);
+  EXPECT_EQ(chime->playCount(), 0) << "the chime comes before the coins show";
+  seconds(0.2);
+  EXPECT_EQ(chime->playCount(), 1);
+  seconds(1.5);
+  EXPECT_EQ(chime->playCount(), 1);
+  const int other = coinBoxes()[1];
+  EXPECT_EQ(coinDisplay(other).getComponent<platform::AudioSource>()->playCount(), 0);
 }
 
 TEST_F(RewardScreen, TheCharacterPrizeUnlocksAtThePressAndShowsHalfASecondLater) {
