@@ -204,7 +204,10 @@ def add_to(scene):
     game_panel = _child(canvas, "GamePanel")
     game_panel["children"].append(
         kit.button("ShopPanelOnButton", "Canvas/GamePanel", "SHOP", [kit.bind(SHOP, SHOP, "ShopPanelOn")],
-                   pos=(380, -760), size=(240, 120), color=(0.6, 0.3, 0.9, 1)))
+                   pos=(380, -760), size=(240, 120), color=(0.6, 0.3, 0.9, 1), extra=[kit.comp("Visibility")]))
+    # The shop is for the start line: the play button hides it with itself once the race is on.
+    _button_of(_child(game_panel, "playeButton"))["fields"]["onClick"].append(
+        kit.bind("Canvas/GamePanel/ShopPanelOnButton", "Visibility", "Hide"))
     win_panel = _child(_child(canvas, "EndPanel"), "WinPanel")
     _button_of(_child(win_panel, "WinLootButton"))["fields"]["onClick"] = [kit.bind(LCSM, LCSM, "GetMyLoot")]
     _button_of(_child(win_panel, "WinInstantLootButton"))["fields"]["onClick"] = [

@@ -162,6 +162,15 @@ TEST_F(Shop, TheShopButtonOpensThePanelAndItsOwnButtonClosesIt) {
   EXPECT_FALSE(shop().ShopPanel->activeSelf());
 }
 
+TEST_F(Shop, TheShopButtonIsOfferedAtTheStartLineOnly) {
+  open();
+  SceneObject& shopButton = find("Canvas/GamePanel/ShopPanelOnButton");
+  EXPECT_TRUE(shopButton.activeInHierarchy());
+  ASSERT_TRUE(find("Canvas/GamePanel/playeButton").getComponent<platform::Button>()->click());
+  seconds(0.1);
+  EXPECT_FALSE(shopButton.activeInHierarchy()) << "a shop opened mid-race would cover the race";
+}
+
 TEST_F(Shop, RatingOpensTheStorePageAsOneAddressAndCountsEvenWhenItFails) {
   for (bool opens : {true, false}) {
     prefs().setInt("rate", 0);
