@@ -5,6 +5,7 @@
 
 #include "desktop_fixture.h"
 #include "platform/core/scene_object.h"
+#include "platform/rendering/visual.h"
 
 namespace {
 
@@ -87,6 +88,34 @@ TEST_F(DesktopGame, TheRunnerStandsOutNearTheMiddleOfThePicture) {
   EXPECT_GT(share, 0.04) << "the runner hardly shows where the camera looks";
   // And only there: the rest of the picture is the same course.
   EXPECT_LT(differingShare(with, without, 0, 0, with.width, with.height / 4), 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+// A crate in front of the camera looks the same placed mirrored (a negative size turns its
+// faces inside out, and the back faces are not drawn): its near faces still show.
+TEST_F(DesktopGame, AMirroredCrateLooksLikeTheCrateItMirrors) {
+  openRace();
+  const platform::SceneObject* eye = engine().findPath("CameraRig/Main Camera");
+  ASSERT_NE(eye, nullptr);
+  const platform::Vec3 ahead =
+      eye->position() + eye->rotation().rotate(platform::Vec3::forward()) * 5;
+  const Pixels without = drawFrame();
+  platform::SceneObject& crate = engine().createObject("Crate");
+  crate.setPosition(ahead);
+  crate.setRotation(platform::Quat::euler({20, 35, 0}));
+  auto& look = crate.addComponent<platform::Visual>();
+  look.color = {0.9f, 0.2f, 0.1f, 1};
+  look.size = {1.5f, 1.5f, 1.5f};
+  const Pixels plain = drawFrame();
+  look.size = {-1.5f, 1.5f, 1.5f};
+  const Pixels& mirrored = drawFrame();
+  const int w = plain.width, h = plain.height;
+  EXPECT_GT(differingShare(plain, without, w / 4, h / 4, w * 3 / 4, h * 3 / 4), 0.1)
+      << "the crate does not show";
+  EXPECT_LT(differingShare(mirrored, plain, 0, 0, w, h), 0.01);
 }
 
 }  // namespace
