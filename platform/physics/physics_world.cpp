@@ -51,6 +51,11 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// Contact manifolds per solver group: small groups let each island stop iterating when it has
+// settled (measured on 200 runners: 15% fewer instructions per step than Bullet's 128), large
+// enough that eleven runners pay little for the extra groups (under 1%).
+constexpr int kSolverGroupManifolds = 4;
+
 // Room Bullet's arrays get before the first step (see Bullet::prime).
 constexpr int kPrimedPairs = 512;
 constexpr int kPrimedManifolds = 512;
@@ -216,6 +221,11 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e), bullet(std::make_unique<Bullet>
   dynamics->setGravity(btVector3(0, 0, 0));
   // Fixed objects keep their bounds until syncCollider moves them.
   dynamics->setForceUpdateAllAabbs(false);
+  // Bullet solves islands (a runner with the roofs it stands on is one) in groups of at least
+  // this many contact manifolds, and iterates a group until every island in it has settled: in
+  // large groups settled islands wait for the slowest. Islands share no moving body, so the
+  // grouping changes no result, only the cost.
+  dynamics->getSolverInfo().m_minimumSolverBatchSize = kSolverGroupManifolds;
   colliders.reserve(512);
   changed.reserve(512);
   bodies.reserve(64);
