@@ -1,4 +1,5 @@
 // The race scene drawn in the window and read back, as a player would see it.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -116,6 +117,43 @@ TEST_F(DesktopGame, AMirroredCrateLooksLikeTheCrateItMirrors) {
   EXPECT_GT(differingShare(plain, without, w / 4, h / 4, w * 3 / 4, h * 3 / 4), 0.1)
       << "the crate does not show";
   EXPECT_LT(differingShare(mirrored, plain, 0, 0, w, h), 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+// Looking down into the gap in front of a roof, the player sees the building's shaded front:
+// its wall and dark panes catch the pale haze below, not a band of black. The lit windows glow
+// no brighter than the wall, so that only the haze can lift the face.
+TEST_F(DesktopGame, LookingDownAShadedFacadeShowsTheHazeNotBlack) {
+  openRace();
+  platform::SceneObject* canvas = engine().findPath("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  canvas->setActive(false);  // the play button would cover the view
+  platform::SceneObject* rig = engine().findPath("CameraRig");
+  ASSERT_NE(rig, nullptr);
+  for (auto& c : rig->components()) c->setEnabled(false);
+  // High above the course, so that nothing of it is in the view; pitched 40 degrees down.
+  rig->setPosition({0, 40, 0});
+  rig->setRotation(platform::Quat::euler({28, 0, 0}));
+  platform::SceneObject& building = engine().createObject("Building");
+  building.setPosition({0, 37.5f - 12, 3 + 5});  // the top 2.5 m below the eye, the front 3 m ahead
+  auto& look = building.addComponent<platform::Visual>();
+  look.material = platform::VisualSurface::Facade;
+  look.color = look.color2 = {0.16f, 0.22f, 0.30f, 1};  // the darkest wall, dark glass
+  look.patternScale = 3;
+  look.size = {12, 24, 10};
+  const Pixels& p = drawFrame();
+  // The front face below the roof's rim, across the middle of the picture.
+  long black = 0, all = 0;
+  for (int y = p.height * 6 / 10; y < p.height * 19 / 20; ++y)
+    for (int x = p.width / 4; x < p.width * 3 / 4; ++x, ++all) {
+      const unsigned char* c = p.at(x, y);
+      if (std::max({c[0], c[1], c[2]}) < 24) ++black;
+    }
+  EXPECT_LT(static_cast<double>(black) / static_cast<double>(all), 0.05)
+      << "the facade below the roof is nearly black";
 }
 
 }  // namespace

@@ -133,13 +133,19 @@ void main() {
       vec2 edge = vSize.xz * 0.5 - abs(vPattern.xz);
       if (min(edge.x, edge.y) < 0.35) base = toLinear(vec3(0.9, 0.88, 0.84));
     } else if (abs(vPatternNormal.y) < 0.5) {
+      // Looked down on, as into the gap between two roofs, the wall takes a sheen of the pale
+      // haze of the streets it faces and a dark pane mirrors it; seen level from afar neither
+      // shows.
+      vec3 look = normalize(vWorldPos - uCameraPos);
+      vec3 haze = skyColor(reflect(look, normalize(vNormal))) * smoothstep(0.15, 0.5, -look.y);
+      emit = haze * 0.12;
       vec2 cell = vec2(scale, 3.2);
       vec2 f = fract(fc / cell);
       vec2 id = floor(fc / cell);
       if (f.x > 0.18 && f.x < 0.82 && f.y > 0.25 && f.y < 0.8) {
         float on = step(0.55, hash(id));
         base = mix(base * 0.35, second, on * 0.2);
-        emit = second * on * (0.6 + 0.4 * hash(id + 7.0));
+        emit = second * on * (0.6 + 0.4 * hash(id + 7.0)) + haze * (1.0 - on) * 0.3;
       }
     }
   } else if (surface == 2) {     // bands
