@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 #include "apps/app.h"
 #include "apps/desktop_play.h"
@@ -188,6 +191,41 @@ TEST(DesktopProgram, ScreenshotAfterSecondsWritesThePictureAndExits) {
   EXPECT_EQ(be(20), 960);
   // The screenshot run leaves the player's window settings alone.
   EXPECT_FALSE(std::filesystem::exists(dataDir + "/window.json"));
+}
+
+// The bytes of a screenshot taken mid-race, the runners' dust and speed lines playing ("" when
+// no window can be made here).
+std::string midRaceScreenshot(const TempDir& folder, const std::string& name) {
+  const std::string script = folder.path() + "/" + name + ".txt";
+  std::ofstream(script) << "run 2.3\npress playeButton\nrun 3\n";
+  const std::string shot = folder.path() + "/" + name + ".png";
+  const std::string dataDir = folder.path() + "/" + name;
+  app::App program([&](const char* variable) -> std::optional<std::string> {
+    const std::string v = variable;
+    if (v == "ROOFTOP_ASSETS") return ROOFTOP_TEST_ASSETS;
+    if (v == "SDL_VIDEODRIVER") return "offscreen";
+    return std::nullopt;
+  });
+  const char* argv[] = {"rooftop",      "--data-dir", dataDir.c_str(), "--script", script.c_str(),
+                        "--screenshot", shot.c_str(), "--after",       "5",        nullptr};
+  std::istringstream in;
+  std::ostringstream out, err;
+  const int status = program.run(9, argv, in, out, err);
+  if (err.str().find("no OpenGL 3.3") != std::string::npos) return "";
+  EXPECT_EQ(status, 0) << err.str();
+  std::ifstream png(shot, std::ios::binary);
+  EXPECT_TRUE(png) << "no picture written";
+  return std::string(std::istreambuf_iterator<char>(png), {});
+}
+
+TEST(DesktopProgram, TheSameMomentOfARaceGivesTheSameScreenshot) {
+  TempDir folder;
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const std::string first = midRaceScreenshot(folder, "first");
+  if (first.empty()) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+  const std::string second = midRaceScreenshot(folder, "second");
+  ASSERT_GT(first.size(), 1000u);
+  EXPECT_TRUE(first == second) << "two runs drew the same moment differently";
 }
 
 }  // namespace

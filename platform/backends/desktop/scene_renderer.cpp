@@ -52,6 +52,17 @@ float hash(unsigned n) {
   return static_cast<float>(n & 0x7fffffffU) / static_cast<float>(0x7fffffff);
 }
 
+// A number for an effect that is the same in every run: from the names on its object's path,
+// so each runner's dust differs from the others' and a screenshot repeats.
+unsigned pathSeed(const SceneObject& object) {
+  unsigned n = 2166136261U;
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    for (unsigned char ch : o->name()) n = (n ^ ch) * 16777619U;
+    n = (n ^ '/') * 16777619U;
+  }
+  return n;
+}
+
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -275,7 +286,7 @@ void SceneRenderer::gatherParticles(Engine& engine, const Vec3& eye) {
     float age = system->elapsed();
     if (system->loop) age = std::fmod(age, duration);
     const float t = age / duration;
-    const unsigned seed = static_cast<unsigned>(reinterpret_cast<uintptr_t>(system) >> 4);
+    const unsigned seed = pathSeed(system->object());
     const bool lines = contains(name, "line") || contains(name, "Speedup");
     const bool dust = contains(name, "land") || contains(name, "jump") || name == "Run";
     for (int i = 0; i < kParticlesPerSystem; ++i) {
