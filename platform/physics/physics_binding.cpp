@@ -155,6 +155,7 @@ void PhysicsWorld::Impl::rebind(SceneObject& object) {
 
 void PhysicsWorld::Impl::leaveWorld(BoxCollider::State& s) {
   if (s.role == ColliderRole::Static && s.inWorld) dynamics->removeCollisionObject(s.inWorld);
+  if (s.rayIndex) s.rayIndex->remove(s);
   if (s.body) leaveWorld(*s.body);
   s.role = ColliderRole::None;
   s.inWorld = nullptr;
@@ -165,6 +166,7 @@ void PhysicsWorld::Impl::leaveWorld(RigidBody::State& b) {
   if (b.inWorld) dynamics->removeRigidBody(b.body.get());
   b.inWorld = false;
   if (BoxCollider::State* shape = b.shape) {
+    if (shape->rayIndex) shape->rayIndex->remove(*shape);
     b.shape = nullptr;
     shape->role = ColliderRole::None;
     shape->inWorld = nullptr;
@@ -183,6 +185,7 @@ void PhysicsWorld::Impl::joinBody(RigidBody::State& b, BoxCollider::State* shape
     shape->body = &b;
     shape->inWorld = b.body.get();
     shape->owner = &b.component->object();
+    bodyRays.insert(*shape);
   }
   configureBody(b);
   placeBody(b);
@@ -212,6 +215,7 @@ void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
   s.inWorld = &o;
   s.owner = ownerOf(s.component->object());
   addFixedObject(o);
+  fixedRays.insert(s);
   // Code often sets the fields right after adding the collider: the next sync reads them again.
   colliderChanged(s, false);
   treeRebuildIn = kTreeRebuildDelay;

@@ -12,13 +12,13 @@
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/ray_index.h"
 #include "platform/physics/rigid_body.h"
 
 class btBoxShape;
 class btCollisionObject;
 class btCollisionShape;
 class btDbvtBroadphase;
-struct btDbvtNode;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -60,6 +60,8 @@ struct BoxCollider::State {
   Vec3 halfExtents;
   Vec3 offset;      // centre of the box from the object's origin, in the object's rotated frame
   OrientedBox box;  // what rays test, in double precision
+  RayIndex* rayIndex = nullptr;  // the index of axis rays that holds it, while in the world
+  uint32_t rayItem = 0;          // its place there
 };
 
 struct RigidBody::State {
@@ -161,9 +163,14 @@ struct PhysicsWorld::Impl {
 
   // --- Ray casts (physics_raycast.cpp) --------------------------------------------------------
   bool raycast(const Vec3& origin, const Vec3& direction, float length, RayHit& hit);
-  // A tree node waiting to be opened, with where the ray enters its bounds.
+  // What rays along the world axes look through (ray_index.h): the fixed colliders, and the
+  // shapes of bodies.
+  RayIndex fixedRays{RayIndex::Split::AtMiddle, 4};
+  RayIndex bodyRays{RayIndex::Split::ByArea, 4};
+  // A node waiting to be opened, with its index and where the ray enters its bounds.
   struct RayNode {
-    const btDbvtNode* node;
+    const RayBounds* node;
+    const RayIndex* index;
     float enter;
   };
   std::vector<RayNode> rayStack;  // kept between casts: a cast allocates nothing

@@ -1,5 +1,6 @@
-// Ray casts: Bullet's broadphase finds the colliders whose bounds the ray crosses; the hit on
-// each is computed exactly on its box (box_ray.h).
+// Ray casts: rays along the world axes walk the world's ray indices (ray_index.h), any other
+// ray Bullet's broadphase, to the colliders whose bounds the ray crosses; the hit on each is
+// computed exactly on its box (box_ray.h).
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -34,20 +35,23 @@ struct ClosestBox final : btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    auto* s = static_cast<const BoxCollider::State*>(object->getUserPointer());
-    if (!s || (s->trigger && !hitTriggers)) return true;
-    const BoxRayResult r = axis >= 0 && s->box.aligned
-                               ? intersectAlignedBox(s->box, origin, direction, axis, limit)
-                               : intersectBox(s->box, origin, direction, limit);
-    if (r.kind != BoxRayResult::Kind::Hit) return true;
+    if (auto* s = static_cast<const BoxCollider::State*>(object->getUserPointer())) test(*s);
+    return true;
+  }
+
+  void test(const BoxCollider::State& s) {
+    if (s.trigger && !hitTriggers) return;
+    const BoxRayResult r = axis >= 0 && s.box.aligned
+                               ? intersectAlignedBox(s.box, origin, direction, axis, limit)
+                               : intersectBox(s.box, origin, direction, limit);
+    if (r.kind != BoxRayResult::Kind::Hit) return;
     // Equal distances go to the collider made first, whatever order the tree yields.
     if (best &&
-        (r.distance > result.distance || (r.distance == result.distance && s->id > best->id)))
-      return true;
-    best = s;
+        (r.distance > result.distance || (r.distance == result.distance && s.id > best->id)))
+      return;
+    best = &s;
     result = r;
     limit = r.distance;
-    return true;
   }
 };
 
@@ -60,8 +64,8 @@ int worldAxis(const Vec3& d) {
   return -1;
 }
 
-// The thin box a ray along a world axis sweeps, widened by the pad, against the bounds of
-// broadphase nodes: one test of bounds against bounds, four lanes at once where SSE is at hand
+// The thin box a ray along a world axis sweeps, widened by the pad, against the bounds of index
+// nodes and entries: one test of bounds against bounds, four lanes at once where SSE is at hand
 // (the fourth lane is left out).
 class RayBox {
  public:
@@ -78,14 +82,14 @@ class RayBox {
   void setLow(int axis, float v) { low_[axis] = v; }
   void setHigh(int axis, float v) { high_[axis] = v; }
 
-  bool overlaps(const btDbvtAabbMm& bounds) const {
-    const float* lo = bounds.Mins().m_floats;
-    const float* hi = bounds.Maxs().m_floats;
+  bool overlaps(const RayBounds& bounds) const {
 #if defined(__SSE__)
-    const __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(lo), _mm_load_ps(high_)),
-                                 _mm_cmpge_ps(_mm_loadu_ps(hi), _mm_load_ps(low_)));
+    const __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo), _mm_load_ps(high_)),
+                                 _mm_cmpge_ps(_mm_load_ps(bounds.hi), _mm_load_ps(low_)));
     return (_mm_movemask_ps(in) & 7) == 7;
 #else
+    const float* lo = bounds.lo;
+    const float* hi = bounds.hi;
     return lo[0] <= high_[0] && hi[0] >= low_[0] && lo[1] <= high_[1] && hi[1] >= low_[1] &&
            lo[2] <= high_[2] && hi[2] >= low_[2];
 #endif
@@ -96,12 +100,11 @@ class RayBox {
   alignas(16) float high_[4];
 };
 
-// A ray along world axis `Axis` (towards -Axis when `Negative`), walked through Bullet's
-// broadphase trees nearest node first: a node is entered when its bounds meet the ray's thin box
-// up to the nearest hit found so far (the reach), at the distance where the ray reaches their
-// near side. A node entered beyond the reach cannot hold a nearer hit and is left unopened. The
-// candidates are those of a full ray test that could still win, so the nearest hit, ties
-// included, is the same.
+// A ray along world axis `Axis` (towards -Axis when `Negative`), walked through the two ray
+// indices nearest node first: a node is entered when its bounds meet the ray's thin box up to the
+// nearest hit found so far (the reach), at the distance where the ray reaches their near side. A
+// node entered beyond the reach cannot hold a nearer hit and is left unopened. The candidates are
+// those of a full ray test that could still win, so the nearest hit, ties included, is the same.
 template <int Axis, bool Negative>
 class AxisWalk {
  public:
@@ -110,43 +113,54 @@ class AxisWalk {
   AxisWalk(std::vector<Waiting>& stack, const Vec3& origin)
       : stack_(stack), box_(origin), start_(Negative ? box_.low(Axis) : box_.high(Axis)) {}
 
-  void run(const btDbvt& fixed, const btDbvt& moving, ClosestBox& query) {
+  void run(const RayIndex& fixed, const RayIndex& bodies, ClosestBox& query) {
     stack_.clear();
     float reach = setReach(query.limit);
-    float nearFixed = 0, nearMoving = 0;
-    const bool inFixed = fixed.m_root && enters(*fixed.m_root, nearFixed);
-    const bool inMoving = moving.m_root && enters(*moving.m_root, nearMoving);
-    const btDbvtNode* node = nullptr;
-    if (inFixed && inMoving) {
-      const bool fixedFirst = nearFixed <= nearMoving;
-      node = fixedFirst ? fixed.m_root : moving.m_root;
-      stack_.push_back(fixedFirst ? Waiting{moving.m_root, nearMoving}
-                                  : Waiting{fixed.m_root, nearFixed});
+    float nearFixed = 0, nearBodies = 0;
+    const bool inFixed = fixed.root() && enters(*fixed.root(), nearFixed);
+    const bool inBodies = bodies.root() && enters(*bodies.root(), nearBodies);
+    const RayBounds* node = nullptr;
+    const RayIndex* index = nullptr;
+    if (inFixed && inBodies) {
+      const bool fixedFirst = nearFixed <= nearBodies;
+      node = fixedFirst ? fixed.root() : bodies.root();
+      index = fixedFirst ? &fixed : &bodies;
+      stack_.push_back(fixedFirst ? Waiting{bodies.root(), &bodies, nearBodies}
+                                  : Waiting{fixed.root(), &fixed, nearFixed});
     } else if (inFixed) {
-      node = fixed.m_root;
-    } else if (inMoving) {
-      node = moving.m_root;
+      node = fixed.root();
+      index = &fixed;
+    } else if (inBodies) {
+      node = bodies.root();
+      index = &bodies;
     }
     // The node in hand is opened at once; of two children entered, the farther waits on the
     // stack, to be opened only if the nearest hit found meanwhile lies beyond where it starts.
+    const RayBounds* nodes = index ? index->nodes() : nullptr;
+    const RayIndex::Item* items = index ? index->items() : nullptr;
     while (node) {
-      const btDbvtNode* next = nullptr;
-      if (node->isleaf()) {
-        const double before = query.limit;
-        query.process(static_cast<const btBroadphaseProxy*>(node->data));
-        if (query.limit != before) reach = setReach(query.limit);
+      const RayBounds* next = nullptr;
+      if (node->count) {
+        for (const RayIndex::Item *item = items + node->link, *end = item + node->count;
+             item != end; ++item) {
+          // A removed entry's bounds meet nothing.
+          if (!box_.overlaps(item->bounds)) continue;
+          const double before = query.limit;
+          query.test(*item->entry);
+          if (query.limit != before) reach = setReach(query.limit);
+        }
       } else {
-        const btDbvtNode* a = node->childs[0];
-        const btDbvtNode* b = node->childs[1];
-        float nearA = 0, nearB = 0;
-        const bool inA = enters(*a, nearA);
-        const bool inB = enters(*b, nearB);
+        const RayBounds* a = node + 1;
+        const RayBounds* b = nodes + node->link;
+        const bool inA = box_.overlaps(*a);
+        const bool inB = box_.overlaps(*b);
         if (inA && inB) {
+          float nearA = nearSide(*a), nearB = nearSide(*b);
           if (nearB < nearA) {
             std::swap(a, b);
             std::swap(nearA, nearB);
           }
-          stack_.push_back({b, nearB});
+          stack_.push_back({b, index, nearB});
           next = a;
         } else if (inA) {
           next = a;
@@ -157,7 +171,14 @@ class AxisWalk {
       while (!next && !stack_.empty()) {
         const Waiting waiting = stack_.back();
         stack_.pop_back();
-        if (waiting.enter <= reach) next = waiting.node;
+        if (waiting.enter <= reach) {
+          next = waiting.node;
+          if (waiting.index != index) {
+            index = waiting.index;
+            nodes = index->nodes();
+            items = index->items();
+          }
+        }
       }
       node = next;
     }
@@ -174,12 +195,16 @@ class AxisWalk {
     return reach;
   }
 
+  // Where the ray enters the bounds.
+  float nearSide(const RayBounds& node) const {
+    const float enter = Negative ? start_ - node.hi[Axis] : node.lo[Axis] - start_;
+    return enter > 0 ? enter : 0;
+  }
+
   // Whether the ray's box meets the node's bounds; `near` is where the ray enters them.
-  bool enters(const btDbvtNode& node, float& near) const {
-    const float enter = Negative ? start_ - node.volume.Maxs().m_floats[Axis]
-                                 : node.volume.Mins().m_floats[Axis] - start_;
-    near = enter > 0 ? enter : 0;
-    return box_.overlaps(node.volume);
+  bool enters(const RayBounds& node, float& near) const {
+    near = nearSide(node);
+    return box_.overlaps(node);
   }
 
   std::vector<Waiting>& stack_;
@@ -189,10 +214,8 @@ class AxisWalk {
 
 template <int Axis, bool Negative>
 void walkAlong(std::vector<PhysicsWorld::Impl::RayNode>& stack, const Vec3& origin,
-               const btDbvtBroadphase& broadphase, ClosestBox& query) {
-  AxisWalk<Axis, Negative>(stack, origin)
-      .run(broadphase.m_sets[btDbvtBroadphase::FIXED_SET],
-           broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], query);
+               const RayIndex& fixed, const RayIndex& bodies, ClosestBox& query) {
+  AxisWalk<Axis, Negative>(stack, origin).run(fixed, bodies, query);
 }
 
 }  // namespace
@@ -229,11 +252,14 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
   if (axis >= 0) {
     query.axis = axis;
     const bool negative = query.direction[axis] < 0;
-    using Walk = void (*)(std::vector<RayNode>&, const Vec3&, const btDbvtBroadphase&, ClosestBox&);
+    using Walk =
+        void (*)(std::vector<RayNode>&, const Vec3&, const RayIndex&, const RayIndex&, ClosestBox&);
     static constexpr Walk kWalks[3][2] = {{walkAlong<0, false>, walkAlong<0, true>},
                                           {walkAlong<1, false>, walkAlong<1, true>},
                                           {walkAlong<2, false>, walkAlong<2, true>}};
-    kWalks[axis][negative](rayStack, origin, *broadphase, query);
+    fixedRays.prepare();
+    bodyRays.prepare();
+    kWalks[axis][negative](rayStack, origin, fixedRays, bodyRays, query);
   } else {
     const btVector3 unit(static_cast<float>(query.direction[0]),
                          static_cast<float>(query.direction[1]),

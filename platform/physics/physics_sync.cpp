@@ -117,6 +117,7 @@ void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s, bool placed) {
     return;
   }
   updateGeometry(s);
+  if (s.rayIndex) s.rayIndex->update(s);
   switch (s.role) {
     case ColliderRole::Dynamic:
       placeBody(*s.body);  // a teleport: the body keeps its velocity
@@ -180,6 +181,7 @@ void PhysicsWorld::Impl::writeBack(RigidBody::State& b) {
     s.stamp = b.stamp;
     s.box = OrientedBox::fromCollider(o.position(), o.rotation(), s.scale, s.size, s.center);
     holdWithinWorld(s.box);
+    if (s.rayIndex) s.rayIndex->moved(s);
   }
 }
 

@@ -2,47 +2,17 @@
 // every collider one by one, on fixed boxes and on the runners the solver has just moved.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 
-#include "platform/physics/box_collider.h"
-#include "platform/physics/box_ray.h"
-#include "platform/physics/physics_world.h"
 #include "race_harness.h"
 #include "runner/course_vocabulary.h"
 #include "runner/runner_body.h"
 #include "support/engine_fixture.h"
+#include "support/every_collider_ray.h"
 
 namespace {
 
-using platform::BoxCollider;
 using platform::Vec3;
-
-struct BruteHit {
-  bool hit = false;
-  double distance = 0;
-  const BoxCollider* collider = nullptr;
-};
-
-// The nearest collider the ray meets, trying every one; a ray from inside a box ignores it.
-BruteHit bruteForce(platform::Engine& engine, const Vec3& origin, int axis, bool negative,
-                    double length) {
-  const double o[3] = {origin.x, origin.y, origin.z};
-  double d[3] = {0, 0, 0};
-  d[axis] = negative ? -1 : 1;
-  BruteHit best;
-  for (BoxCollider* c : engine.findObjectsOfType<BoxCollider>()) {
-    if (!c->enabled()) continue;
-    if (c->isTrigger && !engine.physics().raysHitTriggers()) continue;
-    const platform::SceneObject& obj = c->object();
-    const platform::OrientedBox box = platform::OrientedBox::fromCollider(
-        obj.position(), obj.rotation(), obj.lossyScale(), c->size, c->center);
-    const platform::BoxRayResult r = platform::intersectBox(box, o, d, length);
-    if (r.kind != platform::BoxRayResult::Kind::Hit) continue;
-    if (!best.hit || r.distance < best.distance) best = {true, r.distance, c};
-  }
-  return best;
-}
 
 class RayAgreement : public EngineFixture {};
 
@@ -71,24 +41,11 @@ TEST_F(RayAgreement, RandomAxisRaysAfterRaceStepsAgreeWithEveryColliderTriedInTu
                              spread(random) * 0.3f};
           offset[axis] = negative ? 3.0f : -3.0f;
           const Vec3 origin{at.x + offset[0], at.y + offset[1], at.z + offset[2]};
-          Vec3 direction;
-          (axis == 0 ? direction.x : axis == 1 ? direction.y : direction.z) = negative ? -1 : 1;
-          platform::RayHit hit;
-          const bool cast = engine.physics().raycast(origin, direction, 50, hit);
-          const BruteHit brute = bruteForce(engine, origin, axis, negative, 50);
+          const test_support::RayComparison c =
+              test_support::compareCast(engine, origin, axis, negative, 50);
           ++rays;
-          if (brute.hit && brute.collider->object().layer() == game::kRunnerLayer) ++onRunners;
-          const bool agree =
-              cast == brute.hit && (!cast || std::abs(hit.distance - brute.distance) < 1e-4);
-          if (!agree && ++disagreements == 1)
-            first = "ray from (" + std::to_string(origin.x) + ", " + std::to_string(origin.y) +
-                    ", " + std::to_string(origin.z) + ") along axis " + std::to_string(axis) +
-                    (negative ? "-" : "+") + ": cast " +
-                    (cast ? hit.object->path() + " at " + std::to_string(hit.distance) : "none") +
-                    ", every collider " +
-                    (brute.hit
-                         ? brute.collider->object().path() + " at " + std::to_string(brute.distance)
-                         : "none");
+          if (c.every.hit && c.every.collider->object().layer() == game::kRunnerLayer) ++onRunners;
+          if (!c.agree && ++disagreements == 1) first = c.why;
         }
       }
     };
