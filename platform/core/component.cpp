@@ -19,6 +19,10 @@ void Component::setEnabled(bool enabled) {
   engine().componentStateChanged(*this);
 }
 
+void Component::hearObjectChanges(bool hear) {
+  object_->setWatcher(*this, hear);
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && object_->activeInHierarchy();
 }

@@ -46,6 +46,10 @@ class Component {
   // The object's world placement or layer may have changed. Only classes that override it get
   // it, at once, from inside the setter (a handler must not change the hierarchy).
   virtual void onObjectChanged(ObjectChange /*what*/) {}
+  // A component of such a class hears of every change from when it is added. One that has no
+  // use for the notices for a while stops them (false), and takes them up again (true): an
+  // object placed every step then calls no handler at all.
+  void hearObjectChanges(bool hear);
 
   // Some of the component's public fields were written from outside its own code. Scene and
   // template files, the console's `set` and animation clips call it after they write. Code that

@@ -233,6 +233,7 @@ void Engine::processRemovals() {
       scheduler_.cancelAll(*c);
       std::erase(components_, c);
       forget(c);
+      c->object_->forgetWatcher(*c);
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }

@@ -1,5 +1,6 @@
 #include "platform/core/scene_object.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/core/engine.h"
@@ -21,7 +22,7 @@ bool parseIndex(std::string_view step, int& index) {
 }  // namespace
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), ownStamp_(nextStamp()) {}
+    : engine_(engine), ownStamp_(nextStamp()), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
   liveness_->alive = false;
@@ -35,7 +36,31 @@ void SceneObject::setLayer(int layer) {
 }
 
 void SceneObject::tellComponents(ObjectChange what) {
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->onObjectChanged(what);
+  // Index loop: a handler may add a component, which hears of later changes only.
+  for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->onObjectChanged(what);
+}
+
+void SceneObject::setWatcher(Component& component, bool watching) {
+  const bool listed = std::find(watchers_.begin(), watchers_.end(), &component) != watchers_.end();
+  if (listed == watching) return;
+  if (!watching) {
+    forgetWatcher(component);
+    return;
+  }
+  if (!component.typeInfo().watchesObject) return;  // nothing to hear with
+  // In the order of the components: the place after the watchers that come before it.
+  auto at = watchers_.begin();
+  for (const auto& c : components_) {
+    if (c.get() == &component) break;
+    if (at != watchers_.end() && *at == c.get()) ++at;
+  }
+  watchers_.insert(at, &component);
+  watched_ = true;
+}
+
+void SceneObject::forgetWatcher(const Component& component) {
+  std::erase(watchers_, &component);
+  watched_ = !watchers_.empty();
 }
 
 void SceneObject::setActive(bool active) {
@@ -118,6 +143,7 @@ const SceneObject::WorldPlacement& SceneObject::world() const {
     world_.position = p.position + p.rotation.rotate(scaled(p.scale, localPosition_));
     world_.rotation = p.rotation * localRotation_;
     world_.scale = scaled(p.scale, localScale_);
+    parent_->childWorldValid_ = true;
   }
   worldValid_ = true;
   return world_;
@@ -127,6 +153,8 @@ void SceneObject::invalidateWorld() {
   if (!worldValid_) return;  // its subtree is invalid already
   worldValid_ = false;
   if (watched_) tellComponents(ObjectChange::Placement);
+  if (!childWorldValid_) return;  // every child is invalid already
+  childWorldValid_ = false;
   for (auto& child : children_) child->invalidateWorld();
 }
 
@@ -195,7 +223,10 @@ Component& SceneObject::attachComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
-  if (c.typeInfo().watchesObject) watched_ = true;
+  if (c.typeInfo().watchesObject) {
+    watchers_.push_back(&c);
+    watched_ = true;
+  }
   engine_.registerComponent(c);
   return c;
 }

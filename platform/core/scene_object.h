@@ -82,40 +82,52 @@ class SceneObject {
 
  private:
   friend class Engine;
+  friend class Component;
   void adoptChild(std::unique_ptr<SceneObject> child);  // appended as the last child
   std::unique_ptr<SceneObject> releaseChild(SceneObject* child);
   void refreshActiveInHierarchy(bool parentActive);
   void tellComponents(ObjectChange what);
+  // Adds or drops a component of a watching class from the list that hears of changes.
+  void setWatcher(Component& component, bool watching);
+  void forgetWatcher(const Component& component);
 
+  // What placing the object reads and writes comes first, together.
   Engine& engine_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  SceneObject* parent_ = nullptr;
+  unsigned long ownStamp_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool removalPending_ = false;
-  bool watched_ = false;  // a component of a class that overrides onObjectChanged was added
-  SceneObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  Vec3 localPosition_;
-  Quat localRotation_;
-  Vec3 localScale_ = Vec3::one();
-  unsigned long ownStamp_ = 0;
+  bool watched_ = false;  // watchers_ is not empty
   // The world placement, worked out from the ancestors' on first use and kept until this object
   // or an ancestor is placed again. A valid cache implies valid caches up the chain, so an
   // invalid object's whole subtree is invalid too. Watching components hear of a placement when
   // the cache goes invalid: one that reads the placement again after each notice hears of every
   // later change.
+  mutable bool worldValid_ = false;
+  // Some child worked out its world placement since this object's was last invalidated: only
+  // then does invalidating reach down the children.
+  mutable bool childWorldValid_ = false;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::one();
   struct WorldPlacement {
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::one();
   };
   mutable WorldPlacement world_;
-  mutable bool worldValid_ = false;
   const WorldPlacement& world() const;
   void invalidateWorld();
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  // The components of classes that override onObjectChanged, in the order of `components_`,
+  // less those that asked not to hear of changes for now.
+  std::vector<Component*> watchers_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
 };
 

@@ -186,6 +186,8 @@ void PhysicsWorld::Impl::joinBody(RigidBody::State& b, BoxCollider::State* shape
     shape->inWorld = b.body.get();
     shape->owner = &b.component->object();
     bodyRays.insert(*shape);
+    // The body's shape moves with the body: placements of its object need no notice.
+    shape->component->hearObjectChanges(false);
   }
   configureBody(b);
   placeBody(b);
@@ -195,6 +197,7 @@ void PhysicsWorld::Impl::joinBody(RigidBody::State& b, BoxCollider::State* shape
 }
 
 void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
+  s.component->hearObjectChanges(true);
   updateGeometry(s);
   if (!s.fixed) {
     s.fixed = std::make_unique<btCollisionObject>();

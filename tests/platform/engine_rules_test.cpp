@@ -58,6 +58,21 @@ int count(const std::string& entry) {
   return n;
 }
 
+// Notes every change of its object it hears of, and reads the placement again each time.
+class PlacementLog : public Component {
+  ROOFTOP_COMPONENT(PlacementLog)
+ public:
+  std::string label = "p";
+  void onObjectChanged(platform::ObjectChange what) override {
+    if (what == platform::ObjectChange::Placement) (void)object().position();
+    Journal::entries().push_back(label + ":changed");
+  }
+};
+ROOFTOP_DEFINE_COMPONENT(PlacementLog)
+void PlacementLog::describe(platform::Describe<PlacementLog>& d) {
+  d.field("label", &PlacementLog::label);
+}
+
 class EngineRules : public EngineFixture {
  protected:
   void SetUp() override {
@@ -299,6 +314,54 @@ TEST_F(EngineRules, RandomRangeIncludesBothEndsAndRepeatsForASeed) {
   for (int v : a) EXPECT_TRUE(v >= 2 && v <= 4);
   platform::Random r(1);
   EXPECT_EQ(r.range(5, 5), 5);
+}
+
+TEST_F(EngineRules, WorldPlacementsFollowEveryMoveOfAnAncestorReadOrNot) {
+  SceneObject& root = engine().createObject("Root");
+  SceneObject& mid = engine().createObject("Mid", &root);
+  SceneObject& leaf = engine().createObject("Leaf", &mid);
+  mid.setLocalPosition({0, 1, 0});
+  leaf.setLocalPosition({0, 0, 2});
+  EXPECT_EQ(leaf.position(), Vec3(0, 1, 2));
+  root.setPosition({5, 0, 0});
+  EXPECT_EQ(mid.position(), Vec3(5, 1, 0));  // the leaf is not read after this move
+  root.setPosition({7, 0, 0});
+  EXPECT_EQ(leaf.position(), Vec3(7, 1, 2));
+  root.setPosition({9, 0, 0});
+  mid.setLocalPosition({0, 3, 0});
+  EXPECT_EQ(leaf.position(), Vec3(9, 3, 2));
+  root.setLocalScale({2, 2, 2});
+  EXPECT_EQ(leaf.position(), Vec3(9, 6, 4));
+}
+
+TEST_F(EngineRules, WatchersHearChangesInComponentOrderUntilTheyStopListening) {
+  SceneObject& o = engine().createObject("Watched");
+  auto& first = o.addComponent<PlacementLog>();
+  first.label = "first";
+  o.addComponent<Journal>().label = "plain";
+  auto& second = o.addComponent<PlacementLog>();
+  second.label = "second";
+  SceneObject& child = engine().createObject("Child", &o);
+  child.addComponent<PlacementLog>().label = "child";
+  (void)child.position();
+  auto moveAndTake = [&](float z) {
+    Journal::entries().clear();
+    o.setPosition({0, 0, z});
+    return Journal::entries();
+  };
+  using Log = std::vector<std::string>;
+  EXPECT_EQ(moveAndTake(1), (Log{"first:changed", "second:changed", "child:changed"}));
+  first.hearObjectChanges(false);
+  EXPECT_EQ(moveAndTake(2), (Log{"second:changed", "child:changed"}));
+  first.hearObjectChanges(true);
+  first.hearObjectChanges(true);
+  EXPECT_EQ(moveAndTake(3), (Log{"first:changed", "second:changed", "child:changed"}));
+  engine().destroy(second);
+  engine().frame();
+  EXPECT_EQ(moveAndTake(4), (Log{"first:changed", "child:changed"}));
+  Journal::entries().clear();
+  o.setLayer(3);
+  EXPECT_EQ(Journal::entries(), (Log{"first:changed"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Rigid bodies in the engine's physics world: pushes, gravity, drag, teleports, write-back.
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "platform/core/describe.h"
 #include "platform/physics/box_collider.h"
@@ -254,6 +255,57 @@ TEST_F(PhysicsBodies, BodyOnAnInactiveObjectCanBePushedAndRemoved) {
   engine().destroy(group);
   steps(3);
   EXPECT_EQ(engine().find("Body"), nullptr);
+}
+
+TEST_F(PhysicsBodies, BodiesMadeInThePlacesOfRemovedOnesMoveAndRestLikeTheFirst) {
+  SceneObject& ground = engine().createObject("Ground");
+  ground.setPosition({0, -0.5f, 0});
+  ground.addComponent<BoxCollider>().size = {40, 1, 40};
+  std::vector<RigidBody*> first;
+  for (int i = 0; i < 3; ++i)
+    first.push_back(&makeBody("First", {static_cast<float>(4 * i), 2, 0}, 1, true));
+  steps(5);
+  for (RigidBody* b : first) engine().destroy(b->object());
+  steps(1);
+  // A new body and a new box on a fresh object each, where the old ones were freed.
+  RigidBody& moving = makeBody("Moving", {-10, 5, 10}, 1);
+  moving.setVelocity({0, 0, 2});
+  RigidBody& falling = makeBody("Falling", {8, 2, 0}, 1, true);
+  SceneObject& wall = engine().createObject("Wall");
+  wall.setPosition({0, 1, -10});
+  wall.addComponent<BoxCollider>().size = {4, 2, 1};
+  steps(100);
+  EXPECT_NEAR(moving.object().position().z, 10 + 100 * 2 * kStep, 1e-4);
+  EXPECT_EQ(moving.object().position().y, 5);
+  EXPECT_NEAR(falling.object().position().y, 0.5f, 0.05f);
+  platform::RayHit hit;
+  ASSERT_TRUE(engine().physics().raycast({0, 1, 0}, {0, 0, -1}, 20, hit));
+  EXPECT_EQ(hit.object, &wall);
+  ASSERT_TRUE(engine().physics().raycast({8, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.object, &falling.object());
+}
+
+TEST_F(PhysicsBodies, ColliderThatLosesItsBodyIsMovedWithItsObjectAgain) {
+  RigidBody& body = makeBody("Crate", {0, 0, 0}, 1);
+  steps(2);
+  SceneObject& crate = body.object();
+  engine().destroy(body);
+  steps(2);
+  platform::RayHit hit;
+  ASSERT_TRUE(engine().physics().raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+  crate.setPosition({0, 0, 6});  // now a fixed box: the move reaches the rays with the next frame
+  steps(1);
+  EXPECT_FALSE(engine().physics().raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+  ASSERT_TRUE(engine().physics().raycast({0, 5, 6}, {0, -1, 0}, 10, hit));
+  EXPECT_EQ(hit.object, &crate);
+  // And once more a body's shape, which follows the body again.
+  auto& again = crate.addComponent<RigidBody>();
+  again.useGravity = false;
+  again.setVelocity({2, 0, 0});
+  steps(10);
+  ASSERT_TRUE(engine().physics().raycast({crate.position().x, 5, 6}, {0, -1, 0}, 10, hit));
+  EXPECT_EQ(hit.object, &crate);
+  EXPECT_NEAR(crate.position().x, 10 * 2 * kStep, 1e-5);
 }
 
 }  // namespace
