@@ -26,13 +26,21 @@ struct ControllerTransition;
 class Animator : public Component {
   ROOFTOP_COMPONENT(Animator)
  public:
-  // Without a controller: the state after creation and after rebind(). With one, each layer
-  // starts in the controller's own initial state.
-  std::string initialState = "Idle";
   // Controller file relative to the assets folder ("animation/controllers/chest.json"); empty:
   // parameters and states are only kept, nothing moves.
   std::string controller;
   bool unscaledTime = false;  // advance while game time is stopped
+
+ private:
+  // What every frame's advance reads first, next to the fields above.
+  bool bound_ = false;
+  const AnimatorController* ctrl_ = nullptr;
+  std::string boundController_;
+
+ public:
+  // Without a controller: the state after creation and after rebind(). With one, each layer
+  // starts in the controller's own initial state.
+  std::string initialState = "Idle";
 
   // 32-bit FNV-1a of the name's bytes: the same identifier on every run and every machine.
   static int stringToHash(std::string_view name);
@@ -149,10 +157,7 @@ class Animator : public Component {
   int playCount_ = 0;
   int rebindCount_ = 0;
 
-  // Bound controller and what it drives.
-  const AnimatorController* ctrl_ = nullptr;
-  std::string boundController_;
-  bool bound_ = false;
+  // What the bound controller (ctrl_ above) drives.
   std::vector<int> paramSlots_;  // controller parameter -> index into parameters_
   std::vector<LayerRun> layers_;
   std::vector<Channel> channels_;
