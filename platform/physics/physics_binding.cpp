@@ -38,7 +38,7 @@ void eraseSlot(Vector& list, size_t slot) {
 
 BoxCollider::State& PhysicsWorld::Impl::colliderState(BoxCollider& c) {
   if (c.state_) return *c.state_;
-  auto s = std::make_unique<BoxCollider::State>();
+  auto s = colliderStates.make();
   s->world = this;
   s->component = &c;
   s->object = &c.object();
@@ -51,7 +51,7 @@ BoxCollider::State& PhysicsWorld::Impl::colliderState(BoxCollider& c) {
 
 RigidBody::State& PhysicsWorld::Impl::bodyState(RigidBody& b) {
   if (b.state_) return *b.state_;
-  auto s = std::make_unique<RigidBody::State>();
+  auto s = bodyStates.make();
   s->world = this;
   s->component = &b;
   s->slot = bodies.size();
@@ -60,7 +60,7 @@ RigidBody::State& PhysicsWorld::Impl::bodyState(RigidBody& b) {
   info.m_restitution = 0;
   info.m_linearDamping = 0;
   info.m_angularDamping = 0;
-  s->body = std::make_unique<btRigidBody>(info);
+  s->body = rigidBodies.make(info);
   s->body->setFlags(s->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   s->body->setGravity(btVector3(0, 0, 0));
   s->body->forceActivationState(DISABLE_DEACTIVATION);
@@ -200,7 +200,7 @@ void PhysicsWorld::Impl::joinStatic(BoxCollider::State& s) {
   s.component->hearObjectChanges(true);
   updateGeometry(s);
   if (!s.fixed) {
-    s.fixed = std::make_unique<btCollisionObject>();
+    s.fixed = fixedObjects.make();
     s.fixed->setFriction(kFriction);
     s.fixed->setRestitution(0);
   }
@@ -287,7 +287,7 @@ bool PhysicsWorld::Impl::updateGeometry(BoxCollider::State& s) {
                   static_cast<float>(s.box.half[2])};
   if (s.shape && half == s.halfExtents) return false;
   s.halfExtents = half;
-  s.shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+  s.shape = boxShapes.make(btVector3(half.x, half.y, half.z));
   const float thinnest = std::min({half.x, half.y, half.z});
   s.shape->setMargin(std::min(kMaxMargin, thinnest * 0.5f));
   return true;

@@ -11,6 +11,7 @@
 #include "platform/physics/box_ray.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/layer_matrix.h"
+#include "platform/physics/object_slab.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ray_index.h"
 #include "platform/physics/rigid_body.h"
@@ -53,8 +54,8 @@ struct BoxCollider::State {
   bool participating = false;            // enabled and on an object active in the hierarchy
   RigidBody::State* body = nullptr;      // the body this collider shapes (Dynamic, Kinematic)
   btCollisionObject* inWorld = nullptr;  // what stands for it in the Bullet world
-  std::unique_ptr<btBoxShape> shape;
-  std::unique_ptr<btCollisionObject> fixed;  // its own object in the Static role
+  ObjectSlab<btBoxShape>::Ptr shape;
+  ObjectSlab<btCollisionObject>::Ptr fixed;  // its own object in the Static role
   const SceneObject* owner = nullptr;        // the body's object it moves with, or its own object
   Vec3 scale;
   Vec3 halfExtents;
@@ -71,7 +72,7 @@ struct RigidBody::State {
   bool participating = false;
   bool inWorld = false;
   BoxCollider::State* shape = nullptr;  // the collider that gives its shape, if any
-  std::unique_ptr<btRigidBody> body;
+  ObjectSlab<btRigidBody>::Ptr body;
   unsigned long stamp = 0;  // of its object, as last synced
   Vec3 force;               // newtons accumulated for the coming step
   Vec3 acceleration;        // accumulated for the coming step, mass ignored
@@ -92,8 +93,15 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase* broadphase = nullptr;
   btCollisionShape* emptyShape = nullptr;  // for a body without a collider
 
-  std::vector<std::unique_ptr<BoxCollider::State>> colliders;
-  std::vector<std::unique_ptr<RigidBody::State>> bodies;
+  // What the passes of a step go over, each kind in blocks of its own, in creation order.
+  ObjectSlab<BoxCollider::State> colliderStates{64};
+  ObjectSlab<RigidBody::State> bodyStates{64};
+  ObjectSlab<btRigidBody> rigidBodies{32};
+  ObjectSlab<btBoxShape> boxShapes{64};
+  ObjectSlab<btCollisionObject> fixedObjects{64};
+
+  std::vector<ObjectSlab<BoxCollider::State>::Ptr> colliders;
+  std::vector<ObjectSlab<RigidBody::State>::Ptr> bodies;
   uint32_t nextColliderId = 1;
 
   LayerMatrix layers;
