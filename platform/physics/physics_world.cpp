@@ -94,10 +94,32 @@ void predictTransform(btRigidBody& body, btScalar seconds, btTransform& predicte
 
 // Bullet's world with the integration passes done as Bullet does them, through predictTransform
 // above. The world's bodies have no damping (drag is applied with the pushes) and no continuous
-// collision detection; a body with either falls back to Bullet's own passes.
+// collision detection; a body with either falls back to Bullet's own passes. Once the physics
+// world is set up (`ownBodiesOnly`), the passes over every body that have nothing to do for its
+// bodies are left out: each of them reads a cache line or two of every body per step.
 class World : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // From here on only the physics world's bodies join: made without gravity of their own (the
+  // pushes add the world's to the velocities), never given a force (the pushes set velocities)
+  // nor a motion state, and with their kind of body set before they join.
+  bool ownBodiesOnly = false;
+
+  void addRigidBody(btRigidBody* body) override {
+    const bool joins = body->getCollisionShape() && !body->getBroadphaseHandle();
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    if (joins && body->isKinematicObject()) ++kinematicBodies_;
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    const bool joins = body->getCollisionShape() && !body->getBroadphaseHandle();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (joins && body->isKinematicObject()) ++kinematicBodies_;
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    if (body->getBroadphaseHandle() && body->isKinematicObject()) --kinematicBodies_;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
 
  protected:
   bool plain() const {
@@ -110,8 +132,14 @@ class World : public btDiscreteDynamicsWorld {
     return true;
   }
 
+  void internalSingleStepSimulation(btScalar seconds) override {
+    // Nothing changes a body's damping or motion threshold within a step.
+    plain_ = plain();
+    btDiscreteDynamicsWorld::internalSingleStepSimulation(seconds);
+  }
+
   void predictUnconstraintMotion(btScalar seconds) override {
-    if (!plain()) return btDiscreteDynamicsWorld::predictUnconstraintMotion(seconds);
+    if (!plain_) return btDiscreteDynamicsWorld::predictUnconstraintMotion(seconds);
     // Damping of 0 would scale the velocities by exactly 1.
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody& b = *m_nonStaticRigidBodies[i];
@@ -121,15 +149,14 @@ class World : public btDiscreteDynamicsWorld {
   }
 
   void createPredictiveContacts(btScalar seconds) override {
-    if (!plain()) return btDiscreteDynamicsWorld::createPredictiveContacts(seconds);
-    // Without continuous collision detection the predicted motion is never used.
+    if (!plain_) return btDiscreteDynamicsWorld::createPredictiveContacts(seconds);
+    // Without continuous collision detection the predicted motion is never used, nor the hit
+    // fractions, which integrateTransforms sets before it reads them.
     releasePredictiveContacts();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-      m_nonStaticRigidBodies[i]->setHitFraction(1);
   }
 
   void integrateTransforms(btScalar seconds) override {
-    if (!plain() || m_applySpeculativeContactRestitution)
+    if (!plain_ || m_applySpeculativeContactRestitution)
       return btDiscreteDynamicsWorld::integrateTransforms(seconds);
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -140,6 +167,27 @@ class World : public btDiscreteDynamicsWorld {
       b.proceedToTransform(predicted);
     }
   }
+
+  // Adding a gravity of 0 and clearing forces of 0 change nothing.
+  void applyGravity() override {
+    if (!ownBodiesOnly) btDiscreteDynamicsWorld::applyGravity();
+  }
+  void clearForces() override {
+    if (!ownBodiesOnly) btDiscreteDynamicsWorld::clearForces();
+  }
+  // A body without a motion state has nothing to be told.
+  void synchronizeMotionStates() override {
+    if (!ownBodiesOnly) btDiscreteDynamicsWorld::synchronizeMotionStates();
+  }
+  // Only kinematic bodies keep their last placement for the next step's velocity.
+  void saveKinematicState(btScalar seconds) override {
+    if (!ownBodiesOnly || kinematicBodies_ > 0)
+      btDiscreteDynamicsWorld::saveKinematicState(seconds);
+  }
+
+ private:
+  bool plain_ = true;
+  int kinematicBodies_ = 0;  // in the world
 };
 
 }  // namespace
@@ -219,6 +267,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e), bullet(std::make_unique<Bullet>
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&bullet->filter);
   // Gravity, drag and pushes are applied to the velocities before each step (applyPushes).
   dynamics->setGravity(btVector3(0, 0, 0));
+  bullet->world.ownBodiesOnly = true;
   // Fixed objects keep their bounds until syncCollider moves them.
   dynamics->setForceUpdateAllAabbs(false);
   // Bullet solves islands (a runner with the roofs it stands on is one) in groups of at least

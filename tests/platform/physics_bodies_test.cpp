@@ -211,6 +211,24 @@ TEST_F(PhysicsBodies, KinematicBodyFollowsItsObjectAndIgnoresPushes) {
   EXPECT_EQ(body.object().position(), Vec3(0, 0, 4));
 }
 
+TEST_F(PhysicsBodies, MovingKinematicPlatformCarriesABoxOnItAlong) {
+  RigidBody& platform = makeBody("Platform", {0, -0.5f, 0}, 1);
+  platform.isKinematic = true;
+  platform.object().getComponent<BoxCollider>()->size = {6, 1, 6};
+  platform.object().getComponent<BoxCollider>()->fieldsChanged();
+  RigidBody& box = makeBody("Box", {0, 0.5f, 0}, 1, true);
+  steps(20);  // settled on the platform
+  const float start = box.object().position().x;
+  hook_.each = [&](int) {
+    const Vec3 p = platform.object().position();
+    platform.object().setPosition({p.x + 0.02f, p.y, p.z});
+  };
+  steps(50);
+  // The platform's velocity reaches the box through friction: it rides along, not slides off.
+  EXPECT_GT(box.object().position().x - start, 0.5f);
+  EXPECT_NEAR(box.object().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsBodies, DisabledBodyStaysWhereItIsAndMovesOnWhenEnabledAgain) {
   RigidBody& body = makeBody("Body", {0, 10, 0}, 1);
   body.setVelocity({2, 0, 0});
