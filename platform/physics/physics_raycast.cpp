@@ -1,8 +1,6 @@
-// Ray casts: rays along the world axes walk the world's ray indices (ray_index.h), any other
-// ray Bullet's broadphase, to the colliders whose bounds the ray crosses; the hit on each is
-// computed exactly on its box (box_ray.h).
-#include <btBulletDynamicsCommon.h>
-
+// Ray casts: a ray walks the world's ray indices (ray_index.h) to the colliders whose bounds it
+// crosses; the hit on each is computed exactly on its box (box_ray.h).
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #if defined(__SSE__)
@@ -15,16 +13,17 @@ namespace platform {
 
 namespace {
 
-// Bounds are stored in single precision; the broadphase query is widened by this much so that
-// no box the exact test would hit is left out.
+// Bounds are stored in single precision; a ray is widened by this much against them so that no
+// box the exact test would hit is left out.
 constexpr float kBoundsPad = 1e-3f;
 
-// How far along the ray the broadphase looks for a query limited to `limit`.
+// How far along the ray the walk looks for a query limited to `limit`.
 double reachFor(double limit) {
   return limit + kBoundsPad * (1 + limit);
 }
 
-struct ClosestBox final : btBroadphaseRayCallback {
+// The nearest hit among the colliders the walk offers.
+struct ClosestBox {
   double origin[3];
   double direction[3];
   double limit;
@@ -32,12 +31,6 @@ struct ClosestBox final : btBroadphaseRayCallback {
   bool hitTriggers;
   const BoxCollider::State* best = nullptr;
   BoxRayResult result;
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (auto* s = static_cast<const BoxCollider::State*>(object->getUserPointer())) test(*s);
-    return true;
-  }
 
   void test(const BoxCollider::State& s) {
     if (s.trigger && !hitTriggers) return;
@@ -100,91 +93,14 @@ class RayBox {
   alignas(16) float high_[4];
 };
 
-// A ray along world axis `Axis` (towards -Axis when `Negative`), walked through the two ray
-// indices nearest node first: a node is entered when its bounds meet the ray's thin box up to the
-// nearest hit found so far (the reach), at the distance where the ray reaches their near side. A
-// node entered beyond the reach cannot hold a nearer hit and is left unopened. The candidates are
-// those of a full ray test that could still win, so the nearest hit, ties included, is the same.
+// A ray along world axis `Axis` (towards -Axis when `Negative`): the thin box it sweeps up to
+// its reach against the bounds of nodes and entries.
 template <int Axis, bool Negative>
-class AxisWalk {
+class AxisRay {
  public:
-  using Waiting = PhysicsWorld::Impl::RayNode;
+  explicit AxisRay(const Vec3& origin)
+      : box_(origin), start_(Negative ? box_.low(Axis) : box_.high(Axis)) {}
 
-  AxisWalk(std::vector<Waiting>& stack, const Vec3& origin)
-      : stack_(stack), box_(origin), start_(Negative ? box_.low(Axis) : box_.high(Axis)) {}
-
-  void run(const RayIndex& fixed, const RayIndex& bodies, ClosestBox& query) {
-    stack_.clear();
-    float reach = setReach(query.limit);
-    float nearFixed = 0, nearBodies = 0;
-    const bool inFixed = fixed.root() && enters(*fixed.root(), nearFixed);
-    const bool inBodies = bodies.root() && enters(*bodies.root(), nearBodies);
-    const RayBounds* node = nullptr;
-    const RayIndex* index = nullptr;
-    if (inFixed && inBodies) {
-      const bool fixedFirst = nearFixed <= nearBodies;
-      node = fixedFirst ? fixed.root() : bodies.root();
-      index = fixedFirst ? &fixed : &bodies;
-      stack_.push_back(fixedFirst ? Waiting{bodies.root(), &bodies, nearBodies}
-                                  : Waiting{fixed.root(), &fixed, nearFixed});
-    } else if (inFixed) {
-      node = fixed.root();
-      index = &fixed;
-    } else if (inBodies) {
-      node = bodies.root();
-      index = &bodies;
-    }
-    // The node in hand is opened at once; of two children entered, the farther waits on the
-    // stack, to be opened only if the nearest hit found meanwhile lies beyond where it starts.
-    const RayBounds* nodes = index ? index->nodes() : nullptr;
-    const RayIndex::Item* items = index ? index->items() : nullptr;
-    while (node) {
-      const RayBounds* next = nullptr;
-      if (node->count) {
-        for (const RayIndex::Item *item = items + node->link, *end = item + node->count;
-             item != end; ++item) {
-          // A removed entry's bounds meet nothing.
-          if (!box_.overlaps(item->bounds)) continue;
-          const double before = query.limit;
-          query.test(*item->entry);
-          if (query.limit != before) reach = setReach(query.limit);
-        }
-      } else {
-        const RayBounds* a = node + 1;
-        const RayBounds* b = nodes + node->link;
-        const bool inA = box_.overlaps(*a);
-        const bool inB = box_.overlaps(*b);
-        if (inA && inB) {
-          float nearA = nearSide(*a), nearB = nearSide(*b);
-          if (nearB < nearA) {
-            std::swap(a, b);
-            std::swap(nearA, nearB);
-          }
-          stack_.push_back({b, index, nearB});
-          next = a;
-        } else if (inA) {
-          next = a;
-        } else if (inB) {
-          next = b;
-        }
-      }
-      while (!next && !stack_.empty()) {
-        const Waiting waiting = stack_.back();
-        stack_.pop_back();
-        if (waiting.enter <= reach) {
-          next = waiting.node;
-          if (waiting.index != index) {
-            index = waiting.index;
-            nodes = index->nodes();
-            items = index->items();
-          }
-        }
-      }
-      node = next;
-    }
-  }
-
- private:
   // Stretches the ray's box to `limit` (padded) along its axis; returns the padded reach.
   float setReach(double limit) {
     const float reach = static_cast<float>(reachFor(limit));
@@ -195,27 +111,158 @@ class AxisWalk {
     return reach;
   }
 
-  // Where the ray enters the bounds.
-  float nearSide(const RayBounds& node) const {
-    const float enter = Negative ? start_ - node.hi[Axis] : node.lo[Axis] - start_;
+  bool meets(const RayBounds& bounds) const { return box_.overlaps(bounds); }
+
+  // Where the ray enters the bounds it meets.
+  float nearSide(const RayBounds& bounds) const {
+    const float enter = Negative ? start_ - bounds.hi[Axis] : bounds.lo[Axis] - start_;
     return enter > 0 ? enter : 0;
   }
 
-  // Whether the ray's box meets the node's bounds; `near` is where the ray enters them.
-  bool enters(const RayBounds& node, float& near) const {
-    near = nearSide(node);
-    return box_.overlaps(node);
-  }
-
-  std::vector<Waiting>& stack_;
+ private:
   RayBox box_;
   float start_;  // the origin's coordinate on the ray's axis, padded towards the ray
 };
 
+// A ray in any other direction: where it enters and leaves the bounds, widened by the pad,
+// between its origin and its reach.
+class SlantRay {
+ public:
+  SlantRay(const Vec3& origin, const double direction[3]) {
+    const float o[3] = {origin.x, origin.y, origin.z};
+    for (int w = 0; w < 3; ++w) {
+      origin_[w] = o[w];
+      const float d = static_cast<float>(direction[w]);
+      along_[w] = d != 0;
+      inverse_[w] = along_[w] ? 1 / d : 0;
+    }
+  }
+
+  float setReach(double limit) {
+    reach_ = static_cast<float>(reachFor(limit));
+    return reach_;
+  }
+
+  bool meets(const RayBounds& bounds) const {
+    float near = 0;
+    return enters(bounds, near);
+  }
+
+  float nearSide(const RayBounds& bounds) const {
+    float near = 0;
+    enters(bounds, near);
+    return near;
+  }
+
+ private:
+  bool enters(const RayBounds& bounds, float& near) const {
+    float enter = 0, leave = reach_;
+    for (int w = 0; w < 3; ++w) {
+      const float lo = bounds.lo[w] - kBoundsPad, hi = bounds.hi[w] + kBoundsPad;
+      if (!(lo <= hi)) return false;  // empty bounds
+      if (!along_[w]) {
+        if (origin_[w] < lo || origin_[w] > hi) return false;
+        continue;
+      }
+      float a = (lo - origin_[w]) * inverse_[w], b = (hi - origin_[w]) * inverse_[w];
+      if (a > b) std::swap(a, b);
+      enter = std::max(enter, a);
+      leave = std::min(leave, b);
+      if (!(enter <= leave)) return false;
+    }
+    near = enter;
+    return true;
+  }
+
+  float origin_[3];
+  float inverse_[3];
+  bool along_[3];
+  float reach_ = 0;
+};
+
+// The ray walked through the two ray indices nearest node first: a node is entered when the ray
+// meets its bounds up to the nearest hit found so far (the reach), at the distance where the ray
+// reaches them. A node entered beyond the reach cannot hold a nearer hit and is left unopened.
+// The candidates are those of a full ray test that could still win, so the nearest hit, ties
+// included, is the same.
+template <class Ray>
+void walk(Ray ray, std::vector<PhysicsWorld::Impl::RayNode>& stack, const RayIndex& fixed,
+          const RayIndex& bodies, ClosestBox& query) {
+  using Waiting = PhysicsWorld::Impl::RayNode;
+  stack.clear();
+  float reach = ray.setReach(query.limit);
+  const bool inFixed = fixed.root() && ray.meets(*fixed.root());
+  const bool inBodies = bodies.root() && ray.meets(*bodies.root());
+  const float nearFixed = inFixed ? ray.nearSide(*fixed.root()) : 0;
+  const float nearBodies = inBodies ? ray.nearSide(*bodies.root()) : 0;
+  const RayBounds* node = nullptr;
+  const RayIndex* index = nullptr;
+  if (inFixed && inBodies) {
+    const bool fixedFirst = nearFixed <= nearBodies;
+    node = fixedFirst ? fixed.root() : bodies.root();
+    index = fixedFirst ? &fixed : &bodies;
+    stack.push_back(fixedFirst ? Waiting{bodies.root(), &bodies, nearBodies}
+                               : Waiting{fixed.root(), &fixed, nearFixed});
+  } else if (inFixed) {
+    node = fixed.root();
+    index = &fixed;
+  } else if (inBodies) {
+    node = bodies.root();
+    index = &bodies;
+  }
+  // The node in hand is opened at once; of two children entered, the farther waits on the
+  // stack, to be opened only if the nearest hit found meanwhile lies beyond where it starts.
+  const RayBounds* nodes = index ? index->nodes() : nullptr;
+  const RayIndex::Item* items = index ? index->items() : nullptr;
+  while (node) {
+    const RayBounds* next = nullptr;
+    if (node->count) {
+      for (const RayIndex::Item *item = items + node->link, *end = item + node->count; item != end;
+           ++item) {
+        if (!ray.meets(item->bounds)) continue;  // a removed entry's bounds meet no ray
+        const double before = query.limit;
+        query.test(*item->entry);
+        if (query.limit != before) reach = ray.setReach(query.limit);
+      }
+    } else {
+      const RayBounds* a = node + 1;
+      const RayBounds* b = nodes + node->link;
+      const bool inA = ray.meets(*a);
+      const bool inB = ray.meets(*b);
+      if (inA && inB) {
+        float nearA = ray.nearSide(*a), nearB = ray.nearSide(*b);
+        if (nearB < nearA) {
+          std::swap(a, b);
+          std::swap(nearA, nearB);
+        }
+        stack.push_back({b, index, nearB});
+        next = a;
+      } else if (inA) {
+        next = a;
+      } else if (inB) {
+        next = b;
+      }
+    }
+    while (!next && !stack.empty()) {
+      const Waiting waiting = stack.back();
+      stack.pop_back();
+      if (waiting.enter <= reach) {
+        next = waiting.node;
+        if (waiting.index != index) {
+          index = waiting.index;
+          nodes = index->nodes();
+          items = index->items();
+        }
+      }
+    }
+    node = next;
+  }
+}
+
 template <int Axis, bool Negative>
 void walkAlong(std::vector<PhysicsWorld::Impl::RayNode>& stack, const Vec3& origin,
                const RayIndex& fixed, const RayIndex& bodies, ClosestBox& query) {
-  AxisWalk<Axis, Negative>(stack, origin).run(fixed, bodies, query);
+  walk(AxisRay<Axis, Negative>(origin), stack, fixed, bodies, query);
 }
 
 }  // namespace
@@ -247,8 +294,9 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
   query.hitTriggers = raysHitTriggers;
   query.limit = length;
 
-  // The game's rays run along world axes: those walk the trees nearest first and stop at the
-  // first hit. Any other direction searches its whole length.
+  // The game's rays run along world axes: those compare bounds against the thin box they sweep.
+  fixedRays.prepare();
+  bodyRays.prepare();
   if (axis >= 0) {
     query.axis = axis;
     const bool negative = query.direction[axis] < 0;
@@ -257,22 +305,9 @@ bool PhysicsWorld::Impl::raycast(const Vec3& origin, const Vec3& direction, floa
     static constexpr Walk kWalks[3][2] = {{walkAlong<0, false>, walkAlong<0, true>},
                                           {walkAlong<1, false>, walkAlong<1, true>},
                                           {walkAlong<2, false>, walkAlong<2, true>}};
-    fixedRays.prepare();
-    bodyRays.prepare();
     kWalks[axis][negative](rayStack, origin, fixedRays, bodyRays, query);
   } else {
-    const btVector3 unit(static_cast<float>(query.direction[0]),
-                         static_cast<float>(query.direction[1]),
-                         static_cast<float>(query.direction[2]));
-    for (int i = 0; i < 3; ++i) {
-      query.m_rayDirectionInverse[i] = unit[i] == 0 ? BT_LARGE_FLOAT : 1 / unit[i];
-      query.m_signs[i] = query.m_rayDirectionInverse[i] < 0;
-    }
-    const float reach = static_cast<float>(reachFor(length));
-    const btVector3 from(origin.x, origin.y, origin.z);
-    const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
-    query.m_lambda_max = reach;
-    broadphase->rayTest(from, from + unit * reach, query, -pad, pad);
+    walk(SlantRay(origin, query.direction), rayStack, fixedRays, bodyRays, query);
   }
   if (!query.best) return false;
   const double t = query.result.distance;

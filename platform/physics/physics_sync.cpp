@@ -172,10 +172,9 @@ void PhysicsWorld::Impl::writeBack(RigidBody::State& b) {
   o.setPosition(centre - r.rotate(offset));
   if (!b.freezeRotation) o.setRotation(r);
   b.stamp = o.transformStamp();
-  // The bounds Bullet gave the body at the start of the step cover where it was and where it was
-  // heading, not where the solver put it (pushed out of an overlap, say): rays before the next
-  // step must find it where it now stands.
-  if (b.inWorld) dynamics->updateSingleAabb(b.body.get());
+  // Rays before the next step find the body where the solver put it (pushed out of an overlap,
+  // say) through its box in the ray index; Bullet's own bounds of it are brought up to date at
+  // the start of the next step.
   if (b.shape) {
     BoxCollider::State& s = *b.shape;
     s.stamp = b.stamp;

@@ -233,13 +233,6 @@ void PhysicsWorld::Impl::Bullet::prime() {
     world.addRigidBody(row.back().get());
   }
   world.stepSimulation(0.02f, 0, 0.02f);
-  struct Ignore : btBroadphaseRayCallback {
-    bool process(const btBroadphaseProxy*) override { return true; }
-  } ignore;
-  ignore.m_rayDirectionInverse = btVector3(1, 1, 1);
-  ignore.m_signs[0] = ignore.m_signs[1] = ignore.m_signs[2] = 0;
-  ignore.m_lambda_max = 1;
-  broadphase.rayTest(btVector3(0, 0, 0), btVector3(1, 1, 1), ignore);
   for (auto& body : row) world.removeRigidBody(body.get());
   world.removeCollisionObject(&floor);
   broadphase.resetPool(&dispatcher);

@@ -41,8 +41,8 @@ TEST_F(RayAgreement, RandomAxisRaysAfterRaceStepsAgreeWithEveryColliderTriedInTu
                              spread(random) * 0.3f};
           offset[axis] = negative ? 3.0f : -3.0f;
           const Vec3 origin{at.x + offset[0], at.y + offset[1], at.z + offset[2]};
-          const test_support::RayComparison c =
-              test_support::compareCast(engine, origin, axis, negative, 50);
+          const test_support::RayComparison c = test_support::compareCast(
+              engine, origin, test_support::axisDirection(axis, negative), 50);
           ++rays;
           if (c.every.hit && c.every.collider->object().layer() == game::kRunnerLayer) ++onRunners;
           if (!c.agree && ++disagreements == 1) first = c.why;

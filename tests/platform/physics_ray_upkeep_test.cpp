@@ -1,6 +1,6 @@
-// Rays along the world axes see the colliders as they are after any change, in any order:
-// boxes added, moved, switched off and on, objects hidden, bodies stepped and teleported. Each
-// ray is checked against every collider tried in turn.
+// Rays see the colliders as they are after any change, in any order: boxes added, moved,
+// switched off and on, objects hidden, bodies stepped and teleported. Each ray, along a world
+// axis or slanting, is checked against every collider tried in turn.
 #include <random>
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ struct UpkeepCase {
 
 class RayUpkeepCases : public RayUpkeep, public ::testing::WithParamInterface<UpkeepCase> {};
 
-TEST_P(RayUpkeepCases, AxisRaysAgreeWithEveryColliderThroughChanges) {
+TEST_P(RayUpkeepCases, RaysAgreeWithEveryColliderThroughChanges) {
   std::mt19937 random(11);
   std::uniform_real_distribution<float> within(-12, 12);
   std::uniform_real_distribution<float> sizes(0.2f, 4);
@@ -90,12 +90,15 @@ TEST_P(RayUpkeepCases, AxisRaysAgreeWithEveryColliderThroughChanges) {
         break;
     }
     for (int i = 0; i < 12; ++i) {
-      const int axis = axisOf(random) % 3;
-      const bool negative = axisOf(random) >= 3;
-      // Half the rays start at a body, where they meet bodies the solver has just moved.
+      // Half the rays start at a body, where they meet bodies the solver has just moved; every
+      // fourth slants.
       const Vec3 origin = i % 2 ? pick(bodies).position() + Vec3{0, 0.8f, 0} : somewhere();
+      const Vec3 direction =
+          i % 4 == 3 ? somewhere()
+                     : test_support::axisDirection(axisOf(random) % 3, axisOf(random) >= 3);
+      if (direction == Vec3{}) continue;
       const test_support::RayComparison c =
-          test_support::compareCast(engine(), origin, axis, negative, 40);
+          test_support::compareCast(engine(), origin, direction, 40);
       ++rays;
       if (!c.agree && ++disagreements == 1) first = "round " + std::to_string(round) + ": " + c.why;
     }

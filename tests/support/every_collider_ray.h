@@ -1,6 +1,7 @@
 #pragma once
-// What a ray along a world axis should hit, found by trying every collider of the scene in turn:
-// the yardstick for the physics world's ray cast.
+// What a ray should hit, found by trying every collider of the scene in turn: the yardstick for
+// the physics world's ray cast.
+#include <cmath>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -20,10 +21,12 @@ struct EveryColliderHit {
 // The nearest collider the ray meets, of those enabled on active objects; a ray from inside a
 // box ignores it.
 inline EveryColliderHit tryEveryCollider(platform::Engine& engine, const platform::Vec3& origin,
-                                         int axis, bool negative, double length) {
+                                         const platform::Vec3& direction, double length) {
   const double o[3] = {origin.x, origin.y, origin.z};
-  double d[3] = {0, 0, 0};
-  d[axis] = negative ? -1 : 1;
+  const double norm =
+      std::sqrt(double(direction.x) * direction.x + double(direction.y) * direction.y +
+                double(direction.z) * direction.z);
+  const double d[3] = {direction.x / norm, direction.y / norm, direction.z / norm};
   EveryColliderHit best;
   for (platform::BoxCollider* c : engine.findObjectsOfType<platform::BoxCollider>()) {
     if (!c->isActiveAndEnabled()) continue;
@@ -38,28 +41,34 @@ inline EveryColliderHit tryEveryCollider(platform::Engine& engine, const platfor
   return best;
 }
 
+// The unit direction along world axis `axis`, towards minus when `negative`.
+inline platform::Vec3 axisDirection(int axis, bool negative) {
+  platform::Vec3 d;
+  (axis == 0 ? d.x : axis == 1 ? d.y : d.z) = negative ? -1 : 1;
+  return d;
+}
+
 struct RayComparison {
   bool agree = true;
   EveryColliderHit every;  // what trying every collider found
   std::string why;         // how the two differ, when they do
 };
 
-// The physics world's cast of a ray along a world axis, against trying every collider.
-inline RayComparison compareCast(platform::Engine& engine, const platform::Vec3& origin, int axis,
-                                 bool negative, float length) {
-  platform::Vec3 direction;
-  (axis == 0 ? direction.x : axis == 1 ? direction.y : direction.z) = negative ? -1 : 1;
+// The physics world's cast of a ray, against trying every collider.
+inline RayComparison compareCast(platform::Engine& engine, const platform::Vec3& origin,
+                                 const platform::Vec3& direction, float length) {
   platform::RayHit hit;
   const bool cast = engine.physics().raycast(origin, direction, length, hit);
   RayComparison c;
-  c.every = tryEveryCollider(engine, origin, axis, negative, length);
+  c.every = tryEveryCollider(engine, origin, direction, length);
   const double gap = cast && c.every.hit ? hit.distance - c.every.distance : 0;
   c.agree = cast == c.every.hit && gap < 1e-4 && gap > -1e-4;
   if (!c.agree)
     c.why =
         "ray from (" + std::to_string(origin.x) + ", " + std::to_string(origin.y) + ", " +
-        std::to_string(origin.z) + ") along axis " + std::to_string(axis) + (negative ? "-" : "+") +
-        ": cast " + (cast ? hit.object->path() + " at " + std::to_string(hit.distance) : "none") +
+        std::to_string(origin.z) + ") towards (" + std::to_string(direction.x) + ", " +
+        std::to_string(direction.y) + ", " + std::to_string(direction.z) + "): cast " +
+        (cast ? hit.object->path() + " at " + std::to_string(hit.distance) : "none") +
         ", every collider " +
         (c.every.hit ? c.every.collider->object().path() + " at " + std::to_string(c.every.distance)
                      : "none");
