@@ -171,10 +171,10 @@ struct PhysicsWorld::Impl {
 
   // --- Ray casts (physics_raycast.cpp) --------------------------------------------------------
   bool raycast(const Vec3& origin, const Vec3& direction, float length, RayHit& hit);
-  // What rays along the world axes look through (ray_index.h): the fixed colliders, and the
-  // shapes of bodies.
+  // What rays look through (ray_index.h): the fixed colliders, four to a leaf, and the shapes
+  // of bodies, eight to a leaf (measured best: a leaf fewer to descend to among many runners).
   RayIndex fixedRays{RayIndex::Split::AtMiddle, 4};
-  RayIndex bodyRays{RayIndex::Split::ByArea, 4};
+  RayIndex bodyRays{RayIndex::Split::ByArea, 8};
   // A node waiting to be opened, with its index and where the ray enters its bounds.
   struct RayNode {
     const RayBounds* node;
