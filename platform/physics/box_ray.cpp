@@ -17,12 +17,33 @@ double snapped(double v) {
   return v;
 }
 
+// The box's half sizes and centre, its axes given.
+void placeOnAxes(OrientedBox& box, const Vec3& position, const Vec3& scale, const Vec3& size,
+                 const Vec3& localCenter) {
+  const double sc[3] = {scale.x, scale.y, scale.z};
+  const double sz[3] = {size.x, size.y, size.z};
+  const double lc[3] = {localCenter.x, localCenter.y, localCenter.z};
+  const double p[3] = {position.x, position.y, position.z};
+  for (int r = 0; r < 3; ++r) box.center[r] = p[r];
+  for (int a = 0; a < 3; ++a) {
+    box.half[a] = std::fabs(sz[a] * sc[a]) * 0.5;
+    const double offset = lc[a] * sc[a];
+    for (int r = 0; r < 3; ++r) box.center[r] += box.axis[a][r] * offset;
+  }
+}
+
 }  // namespace
 
 OrientedBox OrientedBox::fromCollider(const Vec3& position, const Quat& rotation, const Vec3& scale,
                                       const Vec3& size, const Vec3& localCenter) {
   OrientedBox box;
   const double w = rotation.w, x = rotation.x, y = rotation.y, z = rotation.z;
+  // No rotation (a runner's body, most of a course): the default axes, which are what the
+  // matrix below comes to, snapped, and aligned.
+  if (x == 0 && y == 0 && z == 0 && w != 0 && std::isfinite(w)) {
+    placeOnAxes(box, position, scale, size, localCenter);
+    return box;
+  }
   const double n = w * w + x * x + y * y + z * z;
   const double s = n > 0 ? 2.0 / n : 0.0;
   // Columns of the rotation matrix: the images of the local x, y and z axes.
@@ -50,17 +71,7 @@ OrientedBox OrientedBox::fromCollider(const Vec3& position, const Quat& rotation
     if (units != 1) box.aligned = false;
   }
   if (worldAxes != 7) box.aligned = false;
-
-  const double sc[3] = {scale.x, scale.y, scale.z};
-  const double sz[3] = {size.x, size.y, size.z};
-  const double lc[3] = {localCenter.x, localCenter.y, localCenter.z};
-  const double p[3] = {position.x, position.y, position.z};
-  for (int r = 0; r < 3; ++r) box.center[r] = p[r];
-  for (int a = 0; a < 3; ++a) {
-    box.half[a] = std::fabs(sz[a] * sc[a]) * 0.5;
-    const double offset = lc[a] * sc[a];
-    for (int r = 0; r < 3; ++r) box.center[r] += box.axis[a][r] * offset;
-  }
+  placeOnAxes(box, position, scale, size, localCenter);
   return box;
 }
 
