@@ -54,6 +54,7 @@ RigidBody::State& PhysicsWorld::Impl::bodyState(RigidBody& b) {
   auto s = bodyStates.make();
   s->world = this;
   s->component = &b;
+  s->object = &b.object();
   s->slot = bodies.size();
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, emptyShape, btVector3(0, 0, 0));
   info.m_friction = kFriction;

@@ -68,7 +68,8 @@ struct BoxCollider::State {
 struct RigidBody::State {
   PhysicsWorld::Impl* world = nullptr;
   RigidBody* component = nullptr;
-  size_t slot = 0;  // index in Impl::bodies
+  SceneObject* object = nullptr;  // the component's object
+  size_t slot = 0;                // index in Impl::bodies
   bool participating = false;
   bool inWorld = false;
   BoxCollider::State* shape = nullptr;  // the collider that gives its shape, if any

@@ -49,7 +49,7 @@ void PhysicsWorld::Impl::syncForQuery() {
   if (queryStamp == SceneObject::latestStamp()) return;
   for (size_t i = 0; i < bodies.size(); ++i) {
     RigidBody::State& b = *bodies[i];
-    if (b.inWorld && b.component->object().transformStamp() != b.stamp) {
+    if (b.inWorld && b.object->transformStamp() != b.stamp) {
       if (b.shape)
         syncCollider(*b.shape, false);
       else
@@ -70,7 +70,7 @@ void PhysicsWorld::Impl::syncAll() {
     if (!b.inWorld) continue;  // rebound out of the world
     if (b.shape)
       syncCollider(*b.shape, false);
-    else if (b.component->object().transformStamp() != b.stamp)
+    else if (b.object->transformStamp() != b.stamp)
       placeBody(b);
   }
   // The fixed colliders told of a change, in the order of the world's list; a rebind while
@@ -144,7 +144,7 @@ void PhysicsWorld::Impl::syncCollider(BoxCollider::State& s, bool placed) {
 }
 
 void PhysicsWorld::Impl::placeBody(RigidBody::State& b) {
-  const SceneObject& o = b.component->object();
+  const SceneObject& o = *b.object;
   const Quat r = o.rotation();
   const Vec3 offset = b.shape ? b.shape->offset : Vec3{};
   const btTransform t = bulletTransform(o.position() + r.rotate(offset), r);
@@ -156,7 +156,7 @@ void PhysicsWorld::Impl::placeBody(RigidBody::State& b) {
 }
 
 void PhysicsWorld::Impl::writeBack(RigidBody::State& b) {
-  SceneObject& o = b.component->object();
+  SceneObject& o = *b.object;
   const btTransform& t = b.body->getWorldTransform();
   const btQuaternion q = t.getRotation();
   const Quat r{q.w(), q.x(), q.y(), q.z()};

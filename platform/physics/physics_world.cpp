@@ -94,16 +94,18 @@ void predictTransform(btRigidBody& body, btScalar seconds, btTransform& predicte
 
 // Bullet's world with the integration passes done as Bullet does them, through predictTransform
 // above. The world's bodies have no damping (drag is applied with the pushes) and no continuous
-// collision detection; a body with either falls back to Bullet's own passes. Once the physics
-// world is set up (`ownBodiesOnly`), the passes over every body that have nothing to do for its
-// bodies are left out: each of them reads a cache line or two of every body per step.
+// collision detection; while other bodies are about (the priming step), a body with either
+// sends the whole step through Bullet's own passes. Once the physics world is set up
+// (`ownBodiesOnly`), the passes over every body that have nothing to do for its bodies are left
+// out: each of them reads a cache line or two of every body per step.
 class World : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   // From here on only the physics world's bodies join: made without gravity of their own (the
-  // pushes add the world's to the velocities), never given a force (the pushes set velocities)
-  // nor a motion state, and with their kind of body set before they join.
+  // pushes add the world's to the velocities), damping (drag comes with the pushes) or a motion
+  // threshold, never given a force (the pushes set velocities) nor a motion state, and with
+  // their kind of body set before they join.
   bool ownBodiesOnly = false;
 
   void addRigidBody(btRigidBody* body) override {
@@ -133,8 +135,9 @@ class World : public btDiscreteDynamicsWorld {
   }
 
   void internalSingleStepSimulation(btScalar seconds) override {
-    // Nothing changes a body's damping or motion threshold within a step.
-    plain_ = plain();
+    // The physics world's own bodies are made without damping or a motion threshold, and
+    // nothing gives them any; other bodies keep theirs within a step.
+    plain_ = ownBodiesOnly || plain();
     btDiscreteDynamicsWorld::internalSingleStepSimulation(seconds);
   }
 
