@@ -214,7 +214,7 @@ struct PhysicsWorld::Impl::Bullet {
 
 // Bullet grows its arrays (pairs, manifolds, islands, solver rows, query stacks) to the largest
 // step seen so far, so a race would allocate now and then whenever a step set a new record. One
-// throw-away step of a row of touching boxes on a floor, and a pair cache filled and emptied,
+// throw-away step of a pile of boxes on a floor, and a pair cache filled and emptied,
 // take them well past what a race needs. The broadphase is then reset to its first state, so
 // the world behaves exactly as a fresh one.
 void PhysicsWorld::Impl::Bullet::prime() {
@@ -227,16 +227,20 @@ void PhysicsWorld::Impl::Bullet::prime() {
   btBoxShape cube(btVector3(0.5f, 0.5f, 0.5f));
   btVector3 inertia;
   cube.calculateLocalInertia(1, inertia);
-  std::vector<std::unique_ptr<btRigidBody>> row;
+  std::vector<std::unique_ptr<btRigidBody>> pile;
   for (int i = 0; i < kPrimedBodies; ++i) {
-    // Each box overlaps the floor and its neighbours a little: one island of contacts.
+    // The boxes are piled into one another on the floor: every two of them touch, one island
+    // of kPrimedBodies * (kPrimedBodies + 1) / 2 contact manifolds (528), past kPrimedManifolds.
+    // The island manager's list of a step's manifolds, which cannot be reserved from outside,
+    // grows to that: a row of boxes, each touching only its neighbours, left it at 64, which a
+    // field of 50 runners outgrows now and then.
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &cube, inertia);
-    info.m_startWorldTransform.setOrigin(btVector3(0.99f * static_cast<float>(i), 0.49f, 0));
-    row.push_back(std::make_unique<btRigidBody>(info));
-    world.addRigidBody(row.back().get());
+    info.m_startWorldTransform.setOrigin(btVector3(0.01f * static_cast<float>(i), 0.49f, 0));
+    pile.push_back(std::make_unique<btRigidBody>(info));
+    world.addRigidBody(pile.back().get());
   }
   world.stepSimulation(0.02f, 0, 0.02f);
-  for (auto& body : row) world.removeRigidBody(body.get());
+  for (auto& body : pile) world.removeRigidBody(body.get());
   world.removeCollisionObject(&floor);
   broadphase.resetPool(&dispatcher);
 
