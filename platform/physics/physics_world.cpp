@@ -60,6 +60,7 @@ constexpr int kSolverGroupManifolds = 4;
 constexpr int kPrimedPairs = 512;
 constexpr int kPrimedManifolds = 512;
 constexpr int kPrimedBodies = 32;
+constexpr int kPrimedBalls = 30;
 
 // Bullet's dispatcher, with its list of contact manifolds reserved up front.
 struct Dispatcher : btCollisionDispatcher {
@@ -214,9 +215,9 @@ struct PhysicsWorld::Impl::Bullet {
 
 // Bullet grows its arrays (pairs, manifolds, islands, solver rows, query stacks) to the largest
 // step seen so far, so a race would allocate now and then whenever a step set a new record. One
-// throw-away step of a pile of boxes on a floor, and a pair cache filled and emptied,
-// take them well past what a race needs. The broadphase is then reset to its first state, so
-// the world behaves exactly as a fresh one.
+// throw-away step of boxes and balls on a floor, and a pair cache filled and emptied, take them
+// well past what a race needs. The broadphase is then reset to its first state, so the world
+// behaves exactly as a fresh one.
 void PhysicsWorld::Impl::Bullet::prime() {
   btBoxShape floorShape(btVector3(kPrimedBodies, 0.5f, 2));
   btCollisionObject floor;
@@ -225,22 +226,34 @@ void PhysicsWorld::Impl::Bullet::prime() {
   floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   world.addCollisionObject(&floor);
   btBoxShape cube(btVector3(0.5f, 0.5f, 0.5f));
-  btVector3 inertia;
-  cube.calculateLocalInertia(1, inertia);
-  std::vector<std::unique_ptr<btRigidBody>> pile;
-  for (int i = 0; i < kPrimedBodies; ++i) {
-    // The boxes are piled into one another on the floor: every two of them touch, one island
-    // of kPrimedBodies * (kPrimedBodies + 1) / 2 contact manifolds (528), past kPrimedManifolds.
-    // The island manager's list of a step's manifolds, which cannot be reserved from outside,
-    // grows to that: a row of boxes, each touching only its neighbours, left it at 64, which a
-    // field of 50 runners outgrows now and then.
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &cube, inertia);
-    info.m_startWorldTransform.setOrigin(btVector3(0.01f * static_cast<float>(i), 0.49f, 0));
-    pile.push_back(std::make_unique<btRigidBody>(info));
-    world.addRigidBody(pile.back().get());
-  }
+  btSphereShape ball(0.5f);
+  btVector3 cubeInertia, ballInertia;
+  cube.calculateLocalInertia(1, cubeInertia);
+  ball.calculateLocalInertia(1, ballInertia);
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  auto add = [&](btCollisionShape& shape, const btVector3& inertia, const btVector3& at) {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &shape, inertia);
+    info.m_startWorldTransform.setOrigin(at);
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    world.addRigidBody(bodies.back().get());
+  };
+  // A row of boxes, each overlapping the floor and its neighbours a little: contacts of four
+  // points, which fill the solver's rows.
+  for (int i = 0; i < kPrimedBodies; ++i)
+    add(cube, cubeInertia, btVector3(0.99f * static_cast<float>(i), 0.49f, 0));
+  // A pile of balls on the floor, every two of them touching: many manifolds (one point each,
+  // cheap to find and solve), 528 in all with the row's. The island manager's list of a step's
+  // manifolds, which cannot be reserved from outside, grows to that; the row alone left it at
+  // 64, which a field of 50 runners outgrows now and then.
+  for (int i = 0; i < kPrimedBalls; ++i)
+    add(ball, ballInertia, btVector3(-kPrimedBodies / 2 + 0.01f * static_cast<float>(i), 0.49f, 0));
+  // The solver's arrays are sized before it iterates: one iteration does for them.
+  btContactSolverInfo& solverInfo = world.getSolverInfo();
+  const int iterations = solverInfo.m_numIterations;
+  solverInfo.m_numIterations = 1;
   world.stepSimulation(0.02f, 0, 0.02f);
-  for (auto& body : pile) world.removeRigidBody(body.get());
+  solverInfo.m_numIterations = iterations;
+  for (auto& body : bodies) world.removeRigidBody(body.get());
   world.removeCollisionObject(&floor);
   broadphase.resetPool(&dispatcher);
 
