@@ -71,6 +71,8 @@ void Engine::runSeconds(double seconds) {
 }
 
 void Engine::startPending() {
+  if (!startsDue_) return;
+  startsDue_ = false;
   // Index loop: a start may create components; those start too if they are ready. Those that
   // cannot start yet (inactive, disabled) wait for a later pass.
   size_t kept = 0;
@@ -305,6 +307,7 @@ void Engine::registerComponent(Component& c) {
   if (type.fixedUpdates) fixedUpdaters_.push_back(&c);
   if (type.lateUpdates) lateUpdaters_.push_back(&c);
   unstarted_.push_back(&c);
+  startsDue_ = true;
   if (loadingDepth_ == 0) awakeComponent(c);
 }
 
@@ -323,6 +326,7 @@ void Engine::componentStateChanged(Component& c) {
   bool effective = c.enabled_ && c.object_->activeInHierarchy();
   if (effective == c.effectiveEnabled_) return;
   c.effectiveEnabled_ = effective;
+  if (effective && !c.started_) startsDue_ = true;
   if (effective)
     c.onEnable();
   else

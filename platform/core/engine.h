@@ -202,6 +202,10 @@ class Engine {
   std::vector<Component*> fixedUpdaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> unstarted_;
+  // Whether a component may have become ready to start since the last pass over unstarted_:
+  // one joined, woke, or was enabled or activated. Those that wait (inactive panels, say) are
+  // not looked at every frame and step while nothing changes.
+  bool startsDue_ = false;
   struct KindList {
     const TypeInfo* kind;
     std::vector<Component*> components;  // creation order

@@ -250,12 +250,23 @@ TEST_F(EngineRules, FrameRunsItsPhasesInOrder) {
   EXPECT_EQ(Journal::entries(), expected);
 }
 
-TEST_F(EngineRules, StartWaitsUntilAComponentIsFirstEnabled) {
-  SceneObject& o = engine().createObject("O");
-  auto& journal = o.addComponent<Journal>();
+// A component waits through frames of nothing changing and starts in the first frame after
+// both its object is active in the hierarchy and it is enabled, whichever comes last.
+TEST_F(EngineRules, StartWaitsForAnActiveObjectAndAnEnabledComponent) {
+  SceneObject& panel = engine().createObject("Panel");
+  SceneObject& button = engine().createObject("Button", &panel);
+  panel.setActive(false);
+  auto& journal = button.addComponent<Journal>();
   journal.setEnabled(false);
+  frames(5);
+  button.setActive(false);  // off twice over
+  panel.setActive(true);
   frames(3);
   EXPECT_EQ(count("j:start"), 0);
+  button.setActive(true);
+  frames(3);
+  EXPECT_EQ(count("j:awake"), 1);
+  EXPECT_EQ(count("j:start"), 0);  // still disabled
   journal.setEnabled(true);
   frames(1);
   EXPECT_EQ(count("j:start"), 1);
