@@ -1,14 +1,15 @@
 #include "platform/animation/animation_library.h"
 
-#include <filesystem>
+#include <mutex>
 
 #include "platform/core/field_codec.h"
+#include "platform/scene_files/parsed_files.h"
 #include "platform/scene_files/scene_loader.h"
 
 namespace platform {
 
-nlohmann::json AnimationLibrary::read(const std::string& file) const {
-  return SceneLoader::readJsonFile(assetsDir_ + "/" + file, file);
+std::shared_ptr<const nlohmann::json> AnimationLibrary::read(const std::string& file) const {
+  return ParsedFiles::read(assetsDir_ + "/" + file, file);
 }
 
 template <class T, class Make>
@@ -31,31 +32,31 @@ const T& AnimationLibrary::cached(std::map<std::string, Entry<T>, std::less<>>& 
 const AnimatorController& AnimationLibrary::controller(std::string_view file) {
   return cached(controllers_, file, [this](const std::string& key) {
     return std::make_shared<const AnimatorController>(
-        AnimatorController::fromJson(read(key), key, *this));
+        AnimatorController::fromJson(*read(key), key, *this));
   });
 }
 
 const AnimationClip& AnimationLibrary::clip(std::string_view file) {
   return cached(clips_, file, [this](const std::string& key) {
-    // Read clips by full path and file stamp, for every engine of the process (main thread).
+    // A clip made from a document is kept for every engine of the process while the file's
+    // document is the same (ParsedFiles parses an edited file anew).
     struct Kept {
-      std::uintmax_t size;
-      std::filesystem::file_time_type written;
+      std::shared_ptr<const nlohmann::json> document;
       std::shared_ptr<const AnimationClip> clip;
     };
+    static std::mutex guard;
     static std::map<std::string, Kept> kept;
     const std::string path = assetsDir_ + "/" + key;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    const auto written =
-        ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
-    if (!ec)
-      if (auto it = kept.find(path); it != kept.end() && it->second.size == size &&
-                                     it->second.written == written &&
-                                     it->second.clip->file() == key)
+    std::shared_ptr<const nlohmann::json> document = read(key);
+    {
+      std::lock_guard<std::mutex> lock(guard);
+      if (auto it = kept.find(path);
+          it != kept.end() && it->second.document == document && it->second.clip->file() == key)
         return it->second.clip;
-    auto clip = std::make_shared<const AnimationClip>(AnimationClip::fromJson(read(key), key));
-    if (!ec) kept[path] = Kept{size, written, clip};
+    }
+    auto clip = std::make_shared<const AnimationClip>(AnimationClip::fromJson(*document, key));
+    std::lock_guard<std::mutex> lock(guard);
+    kept[path] = Kept{std::move(document), clip};
     return clip;
   });
 }

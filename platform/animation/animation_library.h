@@ -1,7 +1,8 @@
 #pragma once
 // Controller and clip files by path relative to the assets folder, each read and checked once
-// per engine and shared by every animator that names it. Clip files (the bulk) are also kept for
-// the process while the file is unchanged, so that a scene reload does not read them again.
+// per engine and shared by every animator that names it. Their documents are parsed once for the
+// process (ParsedFiles), and clips (the bulk) are also made once for the process while their
+// file's text is unchanged, so that a scene reload or the next race does not make them again.
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ class AnimationLibrary {
     std::shared_ptr<const T> value;
     std::string error;
   };
-  nlohmann::json read(const std::string& file) const;
+  std::shared_ptr<const nlohmann::json> read(const std::string& file) const;
   template <class T, class Make>
   const T& cached(std::map<std::string, Entry<T>, std::less<>>& entries, std::string_view file,
                   const Make& make);

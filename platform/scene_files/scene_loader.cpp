@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <new>
-#include <sstream>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_info.h"
 #include "platform/core/value_limits.h"
+#include "platform/scene_files/parsed_files.h"
 #include "platform/scene_files/template.h"
 
 namespace platform {
@@ -376,18 +375,9 @@ nlohmann::json SceneLoader::parseJson(std::string_view text, const std::string& 
   }
 }
 
-nlohmann::json SceneLoader::readJsonFile(const std::string& path, const std::string& shownAs) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(shownAs + ": cannot be read (" + path + ")");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw ContentError(shownAs + ": cannot be read (" + path + ")");
-  return parseJson(text.str(), shownAs);
-}
-
 void SceneLoader::loadScene(Engine& engine, const std::string& file) {
   std::string path = !file.empty() && file[0] == '/' ? file : engine.assetsDir() + "/" + file;
-  loadSceneDocument(engine, readJsonFile(path, file), file);
+  loadSceneDocument(engine, *ParsedFiles::read(path, file), file);
 }
 
 void SceneLoader::loadSceneText(Engine& engine, std::string_view jsonText,

@@ -41,8 +41,6 @@ class SceneLoader {
   // Applies one field from text as the scene file would (the console's `set`).
   static void setField(Engine& engine, SceneObject& object, std::string_view kind,
                        std::string_view field, const nlohmann::json& value);
-  // Reads and parses a JSON file; throws ContentError naming it.
-  static nlohmann::json readJsonFile(const std::string& path, const std::string& shownAs);
   // Parses JSON text no deeper than kMaxJsonDepth; throws ContentError naming `shownAs`.
   static nlohmann::json parseJson(std::string_view text, const std::string& shownAs);
 

@@ -11,16 +11,17 @@ namespace platform {
 
 class Template {
  public:
-  Template(std::string file, nlohmann::json root)
+  // `root` is shared with every engine that read the same file (ParsedFiles).
+  Template(std::string file, std::shared_ptr<const nlohmann::json> root)
       : file_(std::move(file)), root_(std::move(root)) {}
   const std::string& file() const { return file_; }
   // The root object's name.
   std::string name() const;
-  const nlohmann::json& root() const { return root_; }
+  const nlohmann::json& root() const { return *root_; }
 
  private:
   std::string file_;
-  nlohmann::json root_;  // the single root object
+  std::shared_ptr<const nlohmann::json> root_;  // the single root object
 };
 
 // Template files by path relative to the assets folder, each read and checked once.

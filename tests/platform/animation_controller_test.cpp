@@ -1,5 +1,7 @@
 // Controllers and clips on real scene objects: transitions, triggers, poses, cross-fades, time.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animator.h"
@@ -351,6 +353,27 @@ TEST_F(AnimationControllerTest, SamplingRunsAfterTimersAndBeforeLateUpdate) {
   frames(1);
   EXPECT_EQ(watcher.inUpdate, 0.0f) << "update hooks see the last frame's pose";
   EXPECT_NEAR(watcher.inLateUpdate, 2.0f / 60, 1e-5) << "late hooks see this frame's pose";
+}
+
+// Clips are made once for the process, but a new library (the next race's engine) sees a clip
+// file as it stands: rewritten to the same size, its new keys are the ones played.
+TEST(AnimationLibraryFiles, AClipFileRewrittenBetweenEnginesIsMadeAnew) {
+  const std::string dir = ::testing::TempDir() + "/clip_rewrite";
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* end) {
+    std::ofstream(dir + "/spin.json", std::ios::trunc)
+        << R"({"curves": [{"path": "", "property": "scale", "keys": [[0, [1, 1, 1]], [)" << end
+        << R"(, [2, 2, 2]]]}]})";
+  };
+  write("0.5");
+  platform::AnimationLibrary first(dir);
+  EXPECT_FLOAT_EQ(first.clip("spin.json").length(), 0.5f);
+  platform::AnimationLibrary same(dir);
+  EXPECT_EQ(&same.clip("spin.json"), &first.clip("spin.json")) << "an unchanged file is shared";
+  write("0.7");
+  platform::AnimationLibrary second(dir);
+  EXPECT_FLOAT_EQ(second.clip("spin.json").length(), 0.7f);
+  EXPECT_FLOAT_EQ(first.clip("spin.json").length(), 0.5f) << "an engine keeps what it read";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Scene and template files: fields by name, references, and clear errors for bad content.
+#include <fstream>
 #include <string>
 
 #include "platform/core/describe.h"
@@ -135,6 +136,44 @@ TEST_F(SceneFiles, NestedTemplateInstanceTakesOverridesAndPlacement) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->position(), platform::Vec3(2, 0, 5));
   EXPECT_EQ(e->getComponent<Wiring>()->count, 7);
+}
+
+// Files are parsed once for the process, yet what is loaded is always the file as it stands: a
+// file rewritten to the same size, a file broken and then mended.
+TEST_F(SceneFiles, AFileIsLoadedAsItStandsEachTime) {
+  const std::string path = ::testing::TempDir() + "/rewritten_scene.json";
+  auto write = [&](const std::string& text) { std::ofstream(path, std::ios::trunc) << text; };
+  write(R"({"objects": [{"name": "Alpha"}]})");
+  SceneLoader::loadScene(engine(), path);
+  write(R"({"objects": [{"name": "Gamma"}]})");
+  SceneLoader::loadScene(engine(), path);
+  EXPECT_NE(engine().find("Alpha"), nullptr);
+  EXPECT_NE(engine().find("Gamma"), nullptr);
+
+  write(R"({"objects": [{"name": "Delta"})");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      SceneLoader::loadScene(engine(), path);
+      ADD_FAILURE() << "a truncated file loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path + ": not valid JSON", 0), 0u) << e.what();
+    }
+  }
+  EXPECT_EQ(engine().find("Delta"), nullptr);
+  write(R"({"objects": [{"name": "Delta"}]})");
+  SceneLoader::loadScene(engine(), path);
+  EXPECT_NE(engine().find("Delta"), nullptr);
+}
+
+// Engines that read the same template file share one parsed document.
+TEST_F(SceneFiles, EnginesShareTheDocumentOfAnUnchangedFile) {
+  const std::string path = ::testing::TempDir() + "/shared_template.json";
+  std::ofstream(path, std::ios::trunc) << R"({"name": "Shared", "children": [{"name": "Leaf"}]})";
+  platform::TemplateCache first("/"), second("/");
+  const platform::Template& a = first.get(path.substr(1));
+  const platform::Template& b = second.get(path.substr(1));
+  EXPECT_EQ(a.name(), "Shared");
+  EXPECT_EQ(&a.root(), &b.root());
 }
 
 }  // namespace
