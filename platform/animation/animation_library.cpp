@@ -4,7 +4,6 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/scene_files/parsed_files.h"
-#include "platform/scene_files/scene_loader.h"
 
 namespace platform {
 
