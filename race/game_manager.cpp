@@ -447,6 +447,8 @@ SceneObject* GameManager::cameraRig() const {
 }
 
 void GameManager::CompleteStage() {
+  if (stageCompleted_) return;
+  stageCompleted_ = true;
   auto& engine = this->engine();
   auto& prefs = engine.prefs();
 

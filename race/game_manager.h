@@ -111,6 +111,9 @@ class GameManager : public RaceLink {
   void contentError(const std::string& what);
 
   std::vector<Enemy*> enemyScratch_;  // standings search; kept to reuse its storage
+  // The finish line ends a race once: after a respawn behind it (game time runs again under
+  // the reward screen), a second crossing neither wins nor loses another stage.
+  bool stageCompleted_ = false;
 };
 
 }  // namespace game

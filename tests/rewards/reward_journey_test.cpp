@@ -105,4 +105,36 @@ TEST_F(RewardJourney, AThirdWinOpensBoxesUnlocksARunnerAndTheShopDressesTheNextR
   EXPECT_EQ(saved("LevelNo"), 2);
 }
 
+// Under the open reward screen game time runs again and the runner races on past the line,
+// falls, respawns behind it and crosses it again: the race was won once, and stays won once.
+TEST_F(RewardJourney, ARewardScreenLeftOpenForMinutesKeepsTheOneWinItCameFrom) {
+  for (int stage : {1, 10, 100}) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    run("run-until playeButton active 5");
+    run("prefs set LevelNo int " + std::to_string(stage));
+    run("prefs set Keys int 2");
+    run("call GameManager GameManager Restart");
+    run("run 0.05");
+    run("run-until playeButton active 5");
+    run("run 0.05");
+    run("press playeButton");
+    run("run 0.5");
+    // Just short of the line, well ahead of every rival.
+    const std::vector<float> line = run("inspect FinishLine")["position"];
+    run("move Player " + std::to_string(line[0]) + " " + std::to_string(line[1] + 1) + " " +
+        std::to_string(line[2] - 2));
+    run("run-until EndPanel active 30");
+    ASSERT_TRUE(active("WinLootButton"));
+    const int stageAfterWin = saved("LevelNo");
+    EXPECT_EQ(stageAfterWin, stage + 1);
+    run("press WinLootButton");
+    run("run 180");
+    EXPECT_TRUE(active("subShopPanel"));
+    EXPECT_EQ(saved("LevelNo"), stageAfterWin);
+    EXPECT_EQ(saved("Keys"), 0);
+    run("press BackButton");
+    run("run-until playeButton active 5");
+  }
+}
+
 }  // namespace
