@@ -71,8 +71,9 @@ void LocalAdService::deliverDue() {
   for (size_t i = 0; i < pending_.size(); ++i) {
     if (ticks_ - pending_[i].askedAt >= 2)
       due_.push_back(std::move(pending_[i]));
-    else
-      pending_[kept++] = std::move(pending_[i]);
+    else if (kept++ != i)
+      // Never onto itself: a function moved onto itself may be left empty.
+      pending_[kept - 1] = std::move(pending_[i]);
   }
   pending_.resize(kept);
   // Callbacks run from the scratch list: one may ask for the next video (into pending_).

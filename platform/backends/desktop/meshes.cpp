@@ -31,14 +31,23 @@ void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
   triangle(m, i, k, l);
 }
 
+// The vector of the given length along axis 0 (x), 1 (y) or 2 (z), taken modulo 3.
+Vec3 alongAxis(int axis, float length) {
+  switch (axis % 3) {
+    case 0:
+      return {length, 0, 0};
+    case 1:
+      return {0, length, 0};
+    default:
+      return {0, 0, length};
+  }
+}
+
 void box(Mesh& m) {
   const float h = 0.5f;
   for (int axis = 0; axis < 3; ++axis)
     for (float s : {-1.0f, 1.0f}) {
-      Vec3 n{0, 0, 0}, u{0, 0, 0}, v{0, 0, 0};
-      (&n.x)[axis] = s;
-      (&u.x)[(axis + 1) % 3] = h;
-      (&v.x)[(axis + 2) % 3] = h;
+      const Vec3 n = alongAxis(axis, s), u = alongAxis(axis + 1, h), v = alongAxis(axis + 2, h);
       const Vec3 c = n * h;
       // u x v points along +axis: the far side runs the other way round.
       if (s > 0)
