@@ -1,7 +1,10 @@
 #include "apps/console_tokenizer.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace app {
 
@@ -64,10 +67,26 @@ std::vector<Token> tokenize(std::string_view line, size_t limit) {
 std::optional<double> parseNumber(std::string_view text) {
   if (!stripPlus(text)) return std::nullopt;
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
     return std::nullopt;
+#else
+  // A standard library without from_chars for floating point (libc++): strtod reads the same
+  // decimal text once the characters are those of a plain decimal number; the game never sets a
+  // locale, so the point is '.'.
+  if (text.empty() || text.size() > 64 ||
+      text.find_first_not_of("0123456789.eE+-") != std::string_view::npos ||
+      text.front() == '+' || (text.size() > 1 && text[0] == '-' && text[1] == '+'))
+    return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &end);
+  if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(value))
+    return std::nullopt;
+#endif
   return value;
 }
 

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 #include "apps/game_session.h"
 #include "apps/race_plan.h"
 #include "apps/race_workers.h"

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libopenal-dev fonts-dejavu-core libstb-dev
   python3-matplotlib
   clang libclang-rt-dev  # the fuzz preset: clang's libFuzzer and sanitizer runtimes
+  libc++-dev libc++abi-dev  # the clang preset: clang's own standard library
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -123,13 +123,13 @@ void Animator::play(int stateHash) {
   }
   const auto& layers = ctrl_->layers();
   if (stateHash == 0) {
-    for (LayerRun& run : layers_) start(run, run.state, 0);
+    for (LayerRun& run : layers_) enterState(run, run.state, 0);
     return;
   }
   for (size_t i = 0; i < layers.size(); ++i) {
     int s = layers[i].findState(stateHash);
     if (s < 0) continue;
-    start(layers_[i], s, 0);
+    enterState(layers_[i], s, 0);
     return;
   }
   engine().log().write("Animator on " + object().path() + ": " + ctrl_->file() +
@@ -165,7 +165,7 @@ float Animator::fadeWeight(int layer) const {
   return std::min(1.0f, run.fadeTime / run.fadeDuration);
 }
 
-void Animator::start(LayerRun& run, int state, float fade) {
+void Animator::enterState(LayerRun& run, int state, float fade) {
   if (fade > 0) {
     run.from = run.state;
     run.fromTime = run.time;
@@ -451,7 +451,7 @@ void Animator::stepLayer(size_t index, float seconds) {
       if (c.test == TransitionCondition::Test::Set)
         parameters_[static_cast<size_t>(paramSlots_[static_cast<size_t>(c.parameter)])].pending =
             false;
-    start(run, t.to, t.duration);
+    enterState(run, t.to, t.duration);
     return;
   }
 }

@@ -141,7 +141,7 @@ class Animator : public Component {
   Parameter& slot(std::string_view name);
   void bind();
   void resolveChannels();
-  void start(LayerRun& run, int state, float fade);
+  void enterState(LayerRun& run, int state, float fade);
   bool conditionsHold(const ControllerTransition& t) const;
   void stepLayer(size_t index, float seconds);
   void evaluate(const ControllerLayer& layer, int state, float time, float* out) const;

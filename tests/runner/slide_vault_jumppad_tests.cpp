@@ -100,7 +100,7 @@ TEST_F(SlideVaultJumpPad, JumpPadAheadBoostJumpsWithoutResettingTheVelocity) {
 
 TEST_F(SlideVaultJumpPad, PiecesAheadAreIgnoredWhileTheGateIsClosed) {
   for (auto [name, layer] : {std::pair{"Slide", 12}, {"MeshCollider", 13}, {"JumpBoost", 11}}) {
-    game::Player& p = build([&](platform::Engine& e) {
+    game::Player& p = build([&, name = name, layer = layer](platform::Engine& e) {
       groundBelow(e);
       addBoxAt(e, name, Vec3::forward(), 1, layer);
     });

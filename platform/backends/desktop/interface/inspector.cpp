@@ -1,6 +1,6 @@
 #include "platform/backends/desktop/interface/inspector.h"
 
-#include <imgui_stdlib.h>
+#include <imgui.h>
 
 #include <exception>
 
@@ -10,6 +10,25 @@
 #include "platform/rendering/camera.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/ui/world_labels.h"
+
+namespace {
+
+// A text field over a std::string that grows as the text does. ImGui's own string helper is
+// compiled into the packaged library for one standard library only; this one builds with any.
+bool inputText(const char* label, std::string& text, ImGuiInputTextFlags flags) {
+  auto grow = [](ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+      auto* grown = static_cast<std::string*>(data->UserData);
+      grown->resize(static_cast<size_t>(data->BufTextLen));
+      data->Buf = grown->data();
+    }
+    return 0;
+  };
+  return ImGui::InputText(label, text.data(), text.capacity() + 1,
+                          flags | ImGuiInputTextFlags_CallbackResize, grow, &text);
+}
+
+}  // namespace
 
 namespace platform::desktop {
 
@@ -67,7 +86,7 @@ void Inspector::details(Engine& engine, SceneObject& o) {
       for (const FieldInfo& field : type.fields) {
         // Shown as the scene file writes it; Enter applies the text as the file would read it.
         std::string text = field.write(*component).dump();
-        if (ImGui::InputText(field.name.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue)) {
+        if (inputText(field.name.c_str(), text, ImGuiInputTextFlags_EnterReturnsTrue)) {
           Json value = Json::parse(text, nullptr, false);
           if (value.is_discarded()) value = text;
           try {
