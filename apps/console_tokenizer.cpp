@@ -76,9 +76,8 @@ std::optional<double> parseNumber(std::string_view text) {
   // A standard library without from_chars for floating point (libc++): strtod reads the same
   // decimal text once the characters are those of a plain decimal number; the game never sets a
   // locale, so the point is '.'.
-  if (text.empty() || text.size() > 64 ||
-      text.find_first_not_of("0123456789.eE+-") != std::string_view::npos || text.front() == '+' ||
-      (text.size() > 1 && text[0] == '-' && text[1] == '+'))
+  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos ||
+      text.front() == '+' || (text.size() > 1 && text[0] == '-' && text[1] == '+'))
     return std::nullopt;
   const std::string copy(text);
   char* end = nullptr;
