@@ -22,8 +22,14 @@ inline constexpr std::string_view kSelected = "Selected";
 inline constexpr std::string_view kSelectedbrec = "Selectedbrec";
 inline constexpr std::string_view kRate = "rate";
 
-inline constexpr std::array<std::string_view, 9> kSavedProgressKeys = {
-    kLevelNo, kCoins, kKeys, kUnlockedCH, kUnlockedTr, kBestR, kSelected, kSelectedbrec, kRate};
+// Keys of an earned reward screen that were not used yet: a full chest or an instant-loot video
+// gives 3, each opened box takes one. A start that finds some offers the screen again, so
+// quitting at the win panel or halfway through the boxes loses nothing. Absent reads as 0.
+inline constexpr std::string_view kLootKeys = "LootKeys";
+
+inline constexpr std::array<std::string_view, 10> kSavedProgressKeys = {
+    kLevelNo, kCoins,    kKeys,         kUnlockedCH, kUnlockedTr,
+    kBestR,   kSelected, kSelectedbrec, kRate,       kLootKeys};
 
 // `value` + `amount` for counts read from the save, held at the ends of the int range: a save
 // edited to the top of the range stays there instead of wrapping round.
@@ -105,6 +111,16 @@ inline int rate(const platform::Preferences& prefs) {
 }
 inline void setRate(platform::Preferences& prefs, int rated) {
   prefs.setInt(kRate, rated);
+}
+
+// The unused keys of an earned reward screen, 0 to 3 (a value edited outside that reads as the
+// nearest of them).
+inline int lootKeys(const platform::Preferences& prefs) {
+  int kept = prefs.getInt(kLootKeys, 0);
+  return kept < 0 ? 0 : kept > 3 ? 3 : kept;
+}
+inline void setLootKeys(platform::Preferences& prefs, int left) {
+  prefs.setInt(kLootKeys, left);
 }
 
 }  // namespace game

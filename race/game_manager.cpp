@@ -477,7 +477,9 @@ void GameManager::CompleteStage() {
   setText(FinatPositionText, std::to_string(Playerindex));
 
   if (Playerindex == 1) {
-    // 8. Won.
+    // 8. Won. The next stage and the key are one change of the save: a stop in between keeps
+    // both or neither.
+    platform::Preferences::Transaction win(prefs);
     setLevelNo(prefs, savedSum(levelNo(prefs), 1));
     LostLevel = false;
     if (completeparticle) completeparticle->play();
@@ -485,6 +487,7 @@ void GameManager::CompleteStage() {
     setActive(WinPanel, true);
     setText(FinalThText, "ST");
     applyKeyProgression();
+    win.commit();
   } else {
     // 9. Lost: "LevelNo" stays, the course is replayed.
     LostLevel = true;
@@ -532,8 +535,10 @@ void GameManager::applyKeyProgression() {
       unlock(key(1));
       break;
     case 2:
-      // The chest is full: only the loot button leads on.
+      // The chest is full: only the loot button leads on. Its three keys are saved with the win,
+      // so a player who quits at the win panel is offered the boxes at the next start.
       setKeys(prefs, 0);
+      setLootKeys(prefs, 3);
       showHeld(0);
       showHeld(1);
       showHeld(2);

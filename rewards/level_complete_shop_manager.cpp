@@ -173,6 +173,18 @@ void LevelCompleteShopManager::start() {
 
   // 5.
   chooseKind(bestR(prefs));
+
+  offerKeptKeys();
+}
+
+void LevelCompleteShopManager::offerKeptKeys() {
+  // A screen earned and left unfinished by a stop (a quit at the win panel, a closed program)
+  // opens again with the keys it still had.
+  const int kept = lootKeys(engine().prefs());
+  if (kept == 0 || !subShopPanel) return;
+  KeysLeft = kept;
+  for (int k = kept; k < kKeysPerSet; ++k) setActive(at(keys, k), false);
+  setActive(subShopPanel, true);
 }
 
 void LevelCompleteShopManager::chooseKind(float prizesWon) {
@@ -219,26 +231,40 @@ void LevelCompleteShopManager::SelectButton(int num) {
   if (KeysLeft < 1) return;
   if (num < 0 || static_cast<size_t>(num) >= chosen_.size() || chosen_[static_cast<size_t>(num)])
     return;
-  chosen_[static_cast<size_t>(num)] = true;
   auto& e = engine();
   auto& prefs = e.prefs();
+  const bool character = num == characterNum && skin;
+  const bool trailPrize = !character && num == trailNum && trail;
 
-  if (num == characterNum && skin) {
+  // What the box gives and the key it takes are one change of the save: a stop at any moment
+  // keeps both or neither. Only then does the screen show anything.
+  {
+    platform::Preferences::Transaction opening(prefs);
+    if (character) {
+      setBestR(prefs, bestR(prefs) + 1);
+      setUnlockedCH(prefs, savedSum(unlockedCH(prefs), 1));
+    } else if (trailPrize) {
+      setBestR(prefs, bestR(prefs) + 1);
+      setUnlockedTr(prefs, savedSum(unlockedTr(prefs), 1));
+    } else {
+      SceneObject* display = boxPart(num, 1);
+      SceneObject* label = display ? display->child(0) : nullptr;
+      const int amount = labelNumber(label ? label->getComponent<platform::Text>() : nullptr);
+      // Stored at the press, shown by the reveal.
+      setCoins(prefs, savedSum(coins(prefs), amount));
+    }
+    setLootKeys(prefs, KeysLeft - 1);
+    opening.commit();
+  }
+  chosen_[static_cast<size_t>(num)] = true;
+
+  if (character) {
     invoke("OnCH", kPrizeDelay);
-    setBestR(prefs, bestR(prefs) + 1);
-    setUnlockedCH(prefs, savedSum(unlockedCH(prefs), 1));
-  } else if (num == trailNum && trail) {
+  } else if (trailPrize) {
     invoke("OnTrail", kPrizeDelay);
-    setBestR(prefs, bestR(prefs) + 1);
-    setUnlockedTr(prefs, savedSum(unlockedTr(prefs), 1));
   } else {
     numb = num;
     startSequence(OnCoin(num));
-    SceneObject* display = boxPart(num, 1);
-    SceneObject* label = display ? display->child(0) : nullptr;
-    const int amount = labelNumber(label ? label->getComponent<platform::Text>() : nullptr);
-    // Stored at the press, shown by the reveal.
-    setCoins(prefs, savedSum(coins(prefs), amount));
   }
   setUnlock(boxPart(num, 0));
 
@@ -307,6 +333,7 @@ void LevelCompleteShopManager::threeMethod(bool completed, std::string advertise
     setActive(subShopPanel, true);
     return;
   }
+  setLootKeys(engine().prefs(), kKeysPerSet);
   KeysLeft = kKeysPerSet;
   get3xCount = savedSum(get3xCount, 1);
   for (int k = 0; k < kKeysPerSet; ++k) setActive(at(keys, k), true);
@@ -327,7 +354,13 @@ void LevelCompleteShopManager::CompleteMethod(bool completed, std::string advert
     setActive(EndPanel, true);
     return;
   }
-  setKeys(e.prefs(), 0);
+  {
+    // The keys towards the chest go for a screen of three keys, kept until they are used.
+    platform::Preferences::Transaction trade(e.prefs());
+    setKeys(e.prefs(), 0);
+    setLootKeys(e.prefs(), kKeysPerSet);
+    trade.commit();
+  }
   e.time().setTimeScale(1);
   setActive(subShopPanel, true);
   const int r = e.random().range(0, 1);
@@ -343,6 +376,8 @@ void LevelCompleteShopManager::GetMyLoot() {
 }
 
 void LevelCompleteShopManager::Back() {
+  // The player leaves the screen: keys not used go with it.
+  if (lootKeys(engine().prefs()) != 0) setLootKeys(engine().prefs(), 0);
   engine().loadScene(kRaceSceneIndex);
 }
 

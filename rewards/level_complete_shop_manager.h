@@ -73,6 +73,7 @@ class LevelCompleteShopManager : public platform::Component {
   platform::SceneObject* box(int num) const;
   platform::SceneObject* boxPart(int num, int child) const;
   void chooseKind(float prizesWon);
+  void offerKeptKeys();
   void setUnlock(platform::SceneObject* part);
   void revealCoins(int num);
   void setCoinLabel();

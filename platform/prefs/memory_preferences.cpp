@@ -1,6 +1,7 @@
 // The in-memory store: the file store's behaviour without a file.
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "platform/prefs/preferences.h"
 
@@ -15,13 +16,6 @@ class MemoryPreferences final : public Preferences {
     return found->second;
   }
 
-  void set(std::string_view key, Value value) override {
-    checkStorable(key, value);
-    values_.insert_or_assign(std::string(key), value);
-  }
-
-  void clear() override { values_.clear(); }
-
   std::vector<std::string> keys() const override {
     std::vector<std::string> result;
     result.reserve(values_.size());
@@ -29,9 +23,24 @@ class MemoryPreferences final : public Preferences {
     return result;
   }
 
+ protected:
+  void write(std::string_view key, Value value) override {
+    values_.insert_or_assign(std::string(key), value);
+  }
+  void eraseAll() override { values_.clear(); }
+  // The values as they were when the transaction began, put back when it is undone.
+  void beginTransaction() override { before_ = values_; }
+  void commitTransaction() override { before_.clear(); }
+  void rollbackTransaction() override {
+    values_ = std::move(before_);
+    before_.clear();
+  }
+
  private:
   // std::string compares bytes as unsigned chars, the same order as the file store's keys.
-  std::map<std::string, Value, std::less<>> values_;
+  using Values = std::map<std::string, Value, std::less<>>;
+  Values values_;
+  Values before_;
 };
 
 }  // namespace

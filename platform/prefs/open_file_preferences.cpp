@@ -177,7 +177,9 @@ std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::s
       throw std::runtime_error("preferences: cannot make a fresh store at \"" + file + "\"");
     setAsideDone = true;
     auto& fresh = *std::get<std::unique_ptr<SqlitePreferences>>(opened);
+    Preferences::Transaction carry(fresh);
     for (const auto& [key, value] : kept) fresh.set(key, value);
+    carry.commit();
     if (notice)
       *notice =
           oneLine("preferences: the store \"" + file + "\" could not be read (" + reason +

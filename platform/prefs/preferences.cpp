@@ -6,6 +6,54 @@
 
 namespace platform {
 
+void Preferences::set(std::string_view key, Value value) {
+  checkStorable(key, value);
+  write(key, value);
+  if (depth_ == 0) committed();
+}
+
+void Preferences::clear() {
+  eraseAll();
+  if (depth_ == 0) committed();
+}
+
+void Preferences::committed() {
+  if (commitListener_) commitListener_();
+}
+
+Preferences::Transaction::Transaction(Preferences& prefs) : prefs_(prefs) {
+  if (prefs_.depth_ == 0) {
+    prefs_.beginTransaction();
+    prefs_.abandoned_ = false;
+  }
+  ++prefs_.depth_;
+}
+
+Preferences::Transaction::~Transaction() {
+  if (done_) return;
+  if (--prefs_.depth_ > 0) {
+    prefs_.abandoned_ = true;
+    return;
+  }
+  try {
+    prefs_.rollbackTransaction();
+  } catch (...) {
+    // The store undoes an open transaction by itself when it cannot: nothing was committed.
+  }
+}
+
+void Preferences::Transaction::commit() {
+  if (done_) throw std::logic_error("preferences: a transaction was committed twice");
+  done_ = true;
+  if (--prefs_.depth_ > 0) return;
+  if (prefs_.abandoned_) {
+    prefs_.rollbackTransaction();
+    throw std::logic_error("preferences: a change inside the transaction was given up");
+  }
+  prefs_.commitTransaction();
+  prefs_.committed();
+}
+
 int Preferences::getInt(std::string_view key, int absent) const {
   std::optional<Value> value = get(key);
   if (!value) return absent;

@@ -1,11 +1,13 @@
 #pragma once
 // The preferences store: typed values by text key, read as "absent reads as X". A write is
-// durable when the call returns. Keys are exact byte strings (letter case counts). Main thread
-// only.
+// durable when the call returns; the writes of one game action go together in a Transaction.
+// Keys are exact byte strings (letter case counts). Main thread only.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -19,18 +21,52 @@ class Preferences {
   };
 
   virtual ~Preferences() = default;
-  // The key's value and type; nullopt when it is not stored. The file store throws
-  // std::runtime_error when the disk cannot be read (never for a missing key).
+  // The key's value and type; nullopt when it is not stored. Inside a transaction, the
+  // transaction's own writes are seen. The file store throws std::runtime_error when the disk
+  // cannot be read (never for a missing key).
   virtual std::optional<Value> get(std::string_view key) const = 0;
   // Replaces the key's value and type in one step: a later read sees either the old value or
   // the new one, never a mix. Throws std::invalid_argument for a value the store cannot hold
   // (see checkStorable); the file store throws std::runtime_error when the disk refuses the
-  // write, and then the previous value stays.
-  virtual void set(std::string_view key, Value value) = 0;
+  // write, and then the previous value stays. Outside a transaction the write is durable when
+  // this returns; inside one, when the transaction commits.
+  void set(std::string_view key, Value value);
   // Every key goes at once, or (the file store throws std::runtime_error) none does.
-  virtual void clear() = 0;
+  void clear();
   // Every stored key, in byte order.
   virtual std::vector<std::string> keys() const = 0;
+
+  // The writes of one game action, kept together: after a kill or a failure at any moment a
+  // later read sees all of them or none. Made on the stack around the action's writes:
+  //
+  //   platform::Preferences::Transaction win(prefs);
+  //   setLevelNo(prefs, ...); setKeys(prefs, ...);
+  //   win.commit();  // durable when it returns
+  //
+  // Leaving the scope without commit() (an exception on the way) undoes every write made since
+  // the transaction began. A transaction begun while another is open joins it: its commit()
+  // commits nothing by itself, and the outermost commit() makes all of them durable at once.
+  class Transaction {
+   public:
+    explicit Transaction(Preferences& prefs);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // Throws std::runtime_error when the store cannot make the writes durable: then none of
+    // them stays. Throws std::logic_error when a transaction inside this one was given up.
+    void commit();
+
+   private:
+    Preferences& prefs_;
+    bool done_ = false;
+  };
+  bool inTransaction() const { return depth_ > 0; }
+
+  // Called after every durable commit: a set() or clear() outside a transaction, or the
+  // outermost Transaction::commit(). A store mirrored elsewhere (the browser's storage) copies
+  // itself out here. Not called for a write that failed or was undone. One listener; an empty
+  // function removes it. An exception it throws reaches the writer, whose write stays committed.
+  void setCommitListener(std::function<void()> listener) { commitListener_ = std::move(listener); }
 
   // An int key read as an int; a float stored under it is truncated towards zero (and held to
   // the int range).
@@ -43,6 +79,24 @@ class Preferences {
     set(key, {Type::Float, static_cast<double>(value)});
   }
   bool has(std::string_view key) const { return get(key).has_value(); }
+
+ protected:
+  // What each store does; the public operations above add the checks, the transaction depth
+  // and the commit listener around them.
+  virtual void write(std::string_view key, Value value) = 0;
+  virtual void eraseAll() = 0;
+  virtual void beginTransaction() = 0;
+  // Makes the open transaction's writes durable, or throws std::runtime_error having undone
+  // them.
+  virtual void commitTransaction() = 0;
+  virtual void rollbackTransaction() = 0;
+
+ private:
+  void committed();
+
+  int depth_ = 0;
+  bool abandoned_ = false;  // a transaction inside the open one was left without commit()
+  std::function<void()> commitListener_;
 };
 
 // "int" or "float", as the console writes them.

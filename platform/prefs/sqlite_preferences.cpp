@@ -303,10 +303,16 @@ SqlitePreferences::SqlitePreferences(sqlite3* db, std::string file)
       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
   clear_ = prepare("DELETE FROM prefs");
   keys_ = prepare("SELECT key FROM prefs ORDER BY key");
+  // IMMEDIATE: the write lock is taken (or waited for) at the start of the action, so a
+  // transaction never fails halfway for a lock another program holds.
+  begin_ = prepare("BEGIN IMMEDIATE");
+  commit_ = prepare("COMMIT");
+  rollback_ = prepare("ROLLBACK");
 }
 
 SqlitePreferences::~SqlitePreferences() {
-  for (sqlite3_stmt* stmt : {get_, set_, clear_, keys_}) sqlite3_finalize(stmt);
+  for (sqlite3_stmt* stmt : {get_, set_, clear_, keys_, begin_, commit_, rollback_})
+    sqlite3_finalize(stmt);
   // The last connection to close folds the log back into the file.
   sqlite3_close(db_);
 }
@@ -314,7 +320,8 @@ SqlitePreferences::~SqlitePreferences() {
 sqlite3_stmt* SqlitePreferences::prepare(const char* sql) const {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
-    for (sqlite3_stmt* made : {get_, set_, clear_, keys_}) sqlite3_finalize(made);
+    for (sqlite3_stmt* made : {get_, set_, clear_, keys_, begin_, commit_, rollback_})
+      sqlite3_finalize(made);
     std::string message = sqlite3_errmsg(db_);
     sqlite3_close(db_);
     throw std::runtime_error("preferences: cannot prepare a statement on \"" + file_ +
@@ -341,8 +348,8 @@ std::optional<Preferences::Value> SqlitePreferences::get(std::string_view key) c
   return value;
 }
 
-void SqlitePreferences::set(std::string_view key, Value value) {
-  checkStorable(key, value);
+void SqlitePreferences::write(std::string_view key, Value value) {
+  requireOpenTransaction();
   ResetOnExit reset{set_};
   bindKey(set_, key);
   std::string_view type = typeName(value.type);
@@ -356,9 +363,38 @@ void SqlitePreferences::set(std::string_view key, Value value) {
   if (sqlite3_step(set_) != SQLITE_DONE) fail("cannot write \"" + std::string(key) + "\"");
 }
 
-void SqlitePreferences::clear() {
+void SqlitePreferences::eraseAll() {
+  requireOpenTransaction();
   ResetOnExit reset{clear_};
   if (sqlite3_step(clear_) != SQLITE_DONE) fail("cannot clear the store");
+}
+
+void SqlitePreferences::requireOpenTransaction() const {
+  // SQLite undoes the whole transaction on some failures (a full disk, an I/O error): a write
+  // after that would commit on its own, apart from the rest of its action.
+  if (inTransaction() && sqlite3_get_autocommit(db_))
+    throw std::runtime_error("preferences: the change to \"" + file_ +
+                             "\" was undone after a failed write");
+}
+
+void SqlitePreferences::beginTransaction() {
+  ResetOnExit reset{begin_};
+  if (sqlite3_step(begin_) != SQLITE_DONE) fail("cannot begin a change");
+}
+
+void SqlitePreferences::commitTransaction() {
+  requireOpenTransaction();
+  ResetOnExit reset{commit_};
+  if (sqlite3_step(commit_) == SQLITE_DONE) return;
+  const std::string message = sqlite3_errmsg(db_);
+  rollbackTransaction();
+  throw std::runtime_error("preferences: cannot save the change in \"" + file_ + "\": " + message);
+}
+
+void SqlitePreferences::rollbackTransaction() {
+  if (sqlite3_get_autocommit(db_)) return;  // already undone by SQLite
+  ResetOnExit reset{rollback_};
+  if (sqlite3_step(rollback_) != SQLITE_DONE) fail("cannot undo a change");
 }
 
 std::vector<std::string> SqlitePreferences::keys() const {

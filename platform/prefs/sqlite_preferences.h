@@ -43,14 +43,20 @@ class SqlitePreferences final : public Preferences {
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
   std::optional<Value> get(std::string_view key) const override;
-  void set(std::string_view key, Value value) override;
-  void clear() override;
   std::vector<std::string> keys() const override;
+
+ protected:
+  void write(std::string_view key, Value value) override;
+  void eraseAll() override;
+  void beginTransaction() override;
+  void commitTransaction() override;
+  void rollbackTransaction() override;
 
  private:
   SqlitePreferences(sqlite3* db, std::string file);
   sqlite3_stmt* prepare(const char* sql) const;
   [[noreturn]] void fail(const std::string& what) const;
+  void requireOpenTransaction() const;
 
   sqlite3* db_;
   std::string file_;
@@ -58,6 +64,9 @@ class SqlitePreferences final : public Preferences {
   sqlite3_stmt* set_ = nullptr;
   sqlite3_stmt* clear_ = nullptr;
   sqlite3_stmt* keys_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
 };
 
 }  // namespace platform

@@ -249,6 +249,66 @@ TEST_P(PreferencesBehaviour, RefusesAValueItCouldNotReadBackAndKeepsTheOldOne) {
   EXPECT_EQ(prefs().getInt("Coins"), 40);
 }
 
+TEST_P(PreferencesBehaviour, ATransactionCommitsItsWritesTogetherAndTellsTheListenerOnce) {
+  int commits = 0;
+  prefs().setCommitListener([&] { ++commits; });
+  prefs().setInt("Keys", 2);
+  EXPECT_EQ(commits, 1) << "a write outside a transaction is a commit of its own";
+  {
+    Preferences::Transaction win(prefs());
+    prefs().setInt("LevelNo", 8);
+    prefs().setInt("Keys", 0);
+    {
+      // A transaction inside another joins it.
+      Preferences::Transaction inner(prefs());
+      prefs().setInt("LootKeys", 3);
+      inner.commit();
+    }
+    EXPECT_EQ(prefs().getInt("Keys", -1), 0) << "the transaction reads its own writes";
+    EXPECT_EQ(commits, 1) << "nothing is committed before the outermost commit";
+    win.commit();
+  }
+  EXPECT_EQ(commits, 2);
+  store_->restart();
+  EXPECT_EQ(prefs().getInt("LevelNo"), 8);
+  EXPECT_EQ(prefs().getInt("Keys", -1), 0);
+  EXPECT_EQ(prefs().getInt("LootKeys"), 3);
+}
+
+TEST_P(PreferencesBehaviour, ATransactionLeftWithoutCommitUndoesEveryWriteAndTellsNobody) {
+  prefs().setInt("Coins", 40);
+  int commits = 0;
+  prefs().setCommitListener([&] { ++commits; });
+  auto giveUpHalfway = [&](bool inner) {
+    Preferences::Transaction box(prefs());
+    prefs().setInt("Coins", 55);
+    prefs().setFloat("BestR", 1);
+    if (inner) {
+      Preferences::Transaction nested(prefs());
+      prefs().setInt("UnlockedCH", 1);
+      // Left without commit: the whole of the outer transaction goes.
+    }
+    if (!inner) prefs().set("Coins", {Type::Int, 2.5});  // refused: throws
+    box.commit();
+  };
+  EXPECT_THROW(giveUpHalfway(false), std::invalid_argument);
+  EXPECT_THROW(giveUpHalfway(true), std::logic_error);
+  EXPECT_EQ(commits, 0);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(prefs().getInt("Coins"), 40);
+    EXPECT_FALSE(prefs().has("BestR"));
+    EXPECT_FALSE(prefs().has("UnlockedCH"));
+    store_->restart();
+  }
+  // The store takes the next action as usual.
+  prefs().setCommitListener([&] { ++commits; });
+  Preferences::Transaction next(prefs());
+  prefs().setInt("Coins", 60);
+  next.commit();
+  EXPECT_EQ(prefs().getInt("Coins"), 60);
+  EXPECT_EQ(commits, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferencesBehaviour,
     ::testing::Values(StoreKind{"Memory", [] { return std::make_unique<MemoryStore>(); }},
