@@ -3,6 +3,7 @@
 #include "content/course_physics.h"
 #include "content/rival_spawns.h"
 #include "content/visibility.h"
+#include "pause/pause_menu.h"
 #include "platform/core/register_platform.h"
 #include "platform/core/type_info.h"
 #include "presentation/camerarotate.h"
@@ -38,6 +39,8 @@ void registerAllComponents() {
   // The reward screen and the shop.
   registry.add<game::LevelCompleteShopManager>();
   registry.add<game::ShopManager>();
+  // Around the race: the pause.
+  registry.add<game::PauseMenu>();
   // Screen effects and the demo controllers.
   registry.add<game::ColorGrading>();
   registry.add<game::DepthTexture>();

@@ -16,6 +16,7 @@ from course_kit import Segment, DROP
 import json_style
 import make_animation
 import make_grading
+import make_race_menus
 import make_rewards
 import make_ui_sprites
 
@@ -432,8 +433,8 @@ def main():
         segment.save(file)
         files.append(file)
     json_style.write("runners/rival.json", rival_template())
-    json_style.write("scenes/main.json",
-                     effect_sounds.attach_rewards(make_rewards.add_to(race_scene(files))))
+    json_style.write("scenes/main.json", make_race_menus.add_to(
+        effect_sounds.attach_rewards(make_rewards.add_to(race_scene(files)))))
     json_style.write("scenes/loading.json", loading_scene())
     import make_demo  # imports this script's helpers, so only once they exist
     make_demo.main()

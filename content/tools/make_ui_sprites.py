@@ -127,10 +127,15 @@ SPRITES = {
 }
 
 
-def main():
+def save_all(sprites):
+    """Paints and writes each of `sprites` (file name: function) under assets/sprites/ui/."""
     folder = os.path.join(json_style.ASSETS, "sprites", "ui")
-    for name, make in SPRITES.items():
+    for name, make in sprites.items():
         make().save(os.path.join(folder, name))
+
+
+def main():
+    save_all(SPRITES)
 
 
 if __name__ == "__main__":

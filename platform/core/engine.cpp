@@ -43,18 +43,33 @@ void Engine::frame() {
   backend_.pollInput(input_);
   input_.endPoll();
   time_.unscaledFrameDelta_ = dt;
-  time_.frameDelta_ = dt * time_.timeScale_;
-  time_.gameTime_ += time_.frameDelta_;
   time_.unscaledTime_ += dt;
   ++time_.frameCount_;
+  if (paused_) {
+    pausedFrame();
+    return;
+  }
+  time_.frameDelta_ = dt * time_.timeScale_;
+  time_.gameTime_ += time_.frameDelta_;
 
   startPending();
   physicsSteps();
   forEachHook(updaters_, &Component::update);
   scheduler_.runDue(time_.gameTime_);
   if (services_.ads) services_.ads->deliverDue();
-  animate();
+  animate(false);
   forEachHook(lateUpdaters_, &Component::lateUpdate);
+  endFrame();
+}
+
+void Engine::pausedFrame() {
+  time_.frameDelta_ = 0;
+  animate(true);
+  endFrame();
+}
+
+// Steps 7 to 9, which paused frames run too.
+void Engine::endFrame() {
   backend_.draw(*this);
   processRemovals();
   if (pendingSceneLoad_ >= 0) {
@@ -108,7 +123,7 @@ void Engine::physicsSteps() {
   if (time_.physicsAccumulator_ < 0) time_.physicsAccumulator_ = 0;
 }
 
-void Engine::animate() {
+void Engine::animate(bool unscaledOnly) {
   KindList* found = kindList(Animator::staticType());
   if (!found) return;
   // By position: a pose may show objects whose awake adds components (and kinds).
@@ -117,6 +132,7 @@ void Engine::animate() {
     Component* c = kinds_[kind].components[i];
     if (c->removalPending_ || !c->effectiveEnabled_) continue;
     auto* a = static_cast<Animator*>(c);
+    if (unscaledOnly && !a->unscaledTime) continue;
     a->advance(a->unscaledTime ? time_.unscaledFrameDelta_ : time_.frameDelta_);
   }
 }
@@ -387,6 +403,7 @@ void Engine::openScene(std::string name, const std::function<void(Engine&)>& bui
 }
 
 void Engine::clearScene() {
+  paused_ = false;
   while (!roots_.empty()) removeTree(*roots_.back(), true);
   pendingObjectRemovals_.clear();
   pendingComponentRemovals_.clear();

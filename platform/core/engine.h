@@ -14,6 +14,8 @@
 //   7. drawing, with screen effects
 //   8. end-of-frame removals
 //   9. a scene load requested during the frame
+// A paused frame (Engine::setPaused) reads input, moves the animators on unscaled time on, draws,
+// and does 8 and 9; nothing else of the list runs.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -119,6 +121,14 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The player's pause. A paused engine holds the whole game where it is: no start, physics
+  // step, frame or late-frame hook, delayed or repeating call, sequence, ad callback or
+  // game-time animation runs, and game time stands still. Input is read (the interface takes
+  // clicks), animators on unscaled time move on, frames are drawn, removals and scene loads
+  // happen. The time scale is not touched: whatever the game set stays set, and resuming goes
+  // on exactly where the game stopped. A scene load ends the pause.
+  void setPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
 
   // --- Scenes and application -----------------------------------------------------------------
   void setSceneList(std::vector<SceneEntry> scenes);
@@ -172,7 +182,9 @@ class Engine {
   }
   void startPending();
   void physicsSteps();
-  void animate();
+  void animate(bool unscaledOnly);
+  void pausedFrame();
+  void endFrame();
   void forEachHook(const std::vector<Component*>& list, void (Component::*hook)());
   void awakeComponent(Component& c);
   void collectComponents(SceneObject& root, std::vector<Component*>& out);
@@ -221,6 +233,7 @@ class Engine {
   int sceneIndex_ = -1;
   int pendingSceneLoad_ = -1;
   bool quitRequested_ = false;
+  bool paused_ = false;
   std::function<void(const std::string&, int)> sceneLoaded_;
 };
 

@@ -45,6 +45,9 @@ class Input {
 
   // Pointer `i` (0 to kPointers - 1); an out-of-range index reads as a pointer never used.
   const Pointer& pointer(int i) const;
+  // The window or the page lost the player's attention during this frame's input: its focus
+  // went to another window, or it was hidden or minimised.
+  bool focusLost() const { return focusLost_; }
 
   // Backend side.
   void setKey(Key k, bool held) { held_[index(k)] = held; }
@@ -52,6 +55,7 @@ class Input {
   void pressPointer(int i, float x, float y);
   void releasePointer(int i, float x, float y);
   void setAxis(std::string_view axis, float value);
+  void loseFocus() { focusLostPending_ = true; }
   // Engine side, around the backend's pollInput(): a key is "down" in the one frame whose input
   // first saw it held, whether the backend set it while polling (desktop) or a caller set it
   // between frames (headless console, tests).
@@ -59,7 +63,11 @@ class Input {
     heldBefore_ = heldAtLastRead_;
     for (Pointer& p : pointers_) p.pressed = p.released = false;
   }
-  void endPoll() { heldAtLastRead_ = held_; }
+  void endPoll() {
+    heldAtLastRead_ = held_;
+    focusLost_ = focusLostPending_;
+    focusLostPending_ = false;
+  }
   static bool keyFromName(std::string_view name, Key& out);
 
  private:
@@ -69,6 +77,8 @@ class Input {
   std::array<bool, static_cast<size_t>(Key::Count)> heldAtLastRead_{};
   std::vector<std::pair<std::string, float>> axes_;
   std::array<Pointer, kPointers> pointers_{};
+  bool focusLost_ = false;
+  bool focusLostPending_ = false;
 };
 
 }  // namespace platform

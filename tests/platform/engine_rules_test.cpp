@@ -203,6 +203,38 @@ TEST_F(EngineRules, DelayedCallsAndSequencesDoNotAdvanceAtTimeScaleZero) {
   EXPECT_EQ(count("j:waited"), 1);
 }
 
+TEST_F(EngineRules, APausedEngineRunsNoHookTimerOrStepAndResumesWhereItStopped) {
+  SceneObject& o = engine().createObject("O");
+  auto& journal = o.addComponent<Journal>();
+  frames(1);
+  journal.invoke("Ping", 0.1f);
+  journal.startSequence(journal.Wait(0.1f));
+  const double clock = engine().time().time();
+  const double unscaled = engine().time().unscaledTime();
+  Journal::entries().clear();
+  engine().setPaused(true);
+  frames(120);
+  EXPECT_TRUE(Journal::entries().empty()) << Journal::entries().front();
+  EXPECT_EQ(engine().time().time(), clock);
+  EXPECT_EQ(engine().time().timeScale(), 1) << "the time scale is the game's, untouched";
+  EXPECT_GT(engine().time().unscaledTime(), unscaled + 1.9);
+  // A component made while paused starts once the game goes on.
+  engine().createObject("New").addComponent<Journal>().label = "new";
+  frames(1);
+  EXPECT_EQ(count("new:start"), 0);
+  engine().setPaused(false);
+  frames(6);
+  EXPECT_EQ(count("new:start"), 1);
+  EXPECT_EQ(count("j:Ping"), 1);
+  EXPECT_EQ(count("j:waited"), 1);
+}
+
+TEST_F(EngineRules, ASceneLoadEndsThePause) {
+  engine().setPaused(true);
+  engine().openScene("Other", [](Engine&) {});
+  EXPECT_FALSE(engine().paused());
+}
+
 TEST_F(EngineRules, RepeatingCallWithDelayZeroRunsInTheSameFrameThenAtItsRate) {
   SceneObject& o = engine().createObject("O");
   auto& journal = o.addComponent<Journal>();

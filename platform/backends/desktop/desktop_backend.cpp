@@ -107,6 +107,28 @@ void DesktopBackend::handleKey(const SDL_KeyboardEvent& key, Input& input) {
     if (sym == key.keysym.sym) input.setKey(k, down);
 }
 
+// Focus gone, hidden or minimised: the game may pause. A page that is hidden arrives as a
+// hidden window, and while the window cannot be seen nothing is drawn.
+void DesktopBackend::handleWindowEvent(const SDL_WindowEvent& event, Input& input) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input.loseFocus();
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      input.loseFocus();
+      hidden_ = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_EXPOSED:
+      hidden_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
 // Mouse positions come in window units; on a high-density display the drawable has more pixels.
 std::pair<float, float> DesktopBackend::toDrawable(int x, int y) const {
   int ww = 1, wh = 1;
@@ -125,6 +147,9 @@ void DesktopBackend::pollInput(Input& input) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         handleKey(e.key, input);
+        break;
+      case SDL_WINDOWEVENT:
+        handleWindowEvent(e.window, input);
         break;
       // The mouse and the first finger are pointer 0; positions in drawable pixels.
       case SDL_MOUSEMOTION:
@@ -181,6 +206,16 @@ void DesktopBackend::writeScreenshot(const std::string& path, bool closeAfter) {
 
 void DesktopBackend::draw(Engine& engine) {
   engine_ = &engine;
+  if (hidden_ && !options_.screenshotFile) {
+    // Nobody can see the window: no picture is made, and a paused game waits without
+    // spinning (a browser stops calling frames of a hidden page by itself).
+    drawCallsLastFrame_ = 0;
+    if (sound_) sound_->update(engine);
+#ifndef __EMSCRIPTEN__
+    if (engine.paused()) SDL_Delay(kHiddenPausedWaitMs);
+#endif
+    return;
+  }
   if (width_ != pictureWidth_ || height_ != pictureHeight_) {
     pictureWidth_ = width_;
     pictureHeight_ = height_;

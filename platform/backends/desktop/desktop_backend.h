@@ -33,6 +33,8 @@ class DesktopBackend : public Backend {
  public:
   // The longest frame: a stall (a dragged window, a slow disk) runs at most this much game time.
   static constexpr float kLongestFrame = 0.1f;
+  // How long a frame of a paused game waits while the window is hidden or minimised.
+  static constexpr unsigned kHiddenPausedWaitMs = 50;
 
   // The backend, or null with one line in `whyNot` (no display, no OpenGL 3.3).
   static std::unique_ptr<DesktopBackend> open(const DesktopOptions& options, std::string& whyNot);
@@ -60,6 +62,7 @@ class DesktopBackend : public Backend {
  private:
   DesktopBackend(const DesktopOptions& options, std::unique_ptr<DesktopWindow> window);
   void handleKey(const SDL_KeyboardEvent& key, Input& input);
+  void handleWindowEvent(const SDL_WindowEvent& event, Input& input);
   std::pair<float, float> toDrawable(int x, int y) const;
   void saveSettings();
   void writeScreenshot(const std::string& path, bool closeAfter);
@@ -75,6 +78,7 @@ class DesktopBackend : public Backend {
   int width_ = 0, height_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   bool closeRequested_ = false;
+  bool hidden_ = false;               // hidden or minimised: nothing to draw
   bool screenshotRequested_ = false;  // F12
   bool screenshotWritten_ = false;
   std::string screenshotError_;

@@ -86,6 +86,17 @@ ALuint SoundOutput::buffer(Engine& engine, const std::string& clip) {
 }
 
 void SoundOutput::update(Engine& engine) {
+  // A paused game holds every voice where it is, and lets it go on where it stopped.
+  if (engine.paused() != paused_) {
+    paused_ = engine.paused();
+    for (auto& [key, v] : voices_) {
+      ALint state = 0;
+      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      if (paused_ && state == AL_PLAYING) alSourcePause(v.source);
+      if (!paused_ && state == AL_PAUSED) alSourcePlay(v.source);
+    }
+  }
+  if (paused_) return;
   for (auto& [key, v] : voices_) v.seen = false;
   engine.findObjectsOfType(sources_);
   for (AudioSource* a : sources_) {

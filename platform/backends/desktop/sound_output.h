@@ -2,7 +2,8 @@
 // Sound through OpenAL: every AudioSource of the open scene is followed each frame; a source
 // that was started again (its play count went up) starts its clip from the beginning, one that
 // was stopped stops, and loop, pitch and volume follow the component. Clips are WAV files under
-// the assets folder, loaded once. No sound device: open() says so once and gives none.
+// the assets folder, loaded once. While the engine is paused every voice is paused with it.
+// No sound device: open() says so once and gives none.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,7 @@ class SoundOutput {
   std::unordered_map<const AudioSource*, Voice> voices_;
   std::vector<AudioSource*> sources_;
   bool muted_ = false;
+  bool paused_ = false;  // the engine was paused at the last update
 };
 
 }  // namespace platform::desktop
