@@ -120,6 +120,23 @@ std::string keyList(const SqlitePreferences::Rows& rows) {
   return names;
 }
 
+// A store of this version writes every change into its file and keeps no WAL log. One found
+// beside it is another file's or one left from an earlier time: SQLite would read its pages
+// into the store. An empty one goes; any other is moved aside whole and told.
+void moveStrayLogAside(const fs::path& file, std::string& told) {
+  const fs::path log(file.native() + "-wal");
+  std::error_code error;
+  if (!fs::exists(log, error) || !SqlitePreferences::keepsNoLog(file.string())) return;
+  if (fs::file_size(log, error) == 0 && !error) {
+    fs::remove(log, error);
+    return;
+  }
+  const fs::path aside = setAsideStrayLog(log);
+  told = "preferences: a log beside the store \"" + file.string() +
+         "\" that was not its own was moved to \"" + aside.string() +
+         "\"; everything saved in the store is kept";
+}
+
 }  // namespace
 
 std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::string* notice) {
@@ -139,6 +156,7 @@ std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::s
   // known to be a sound store, so a damaged one is set aside with the very bytes the player had.
   std::optional<std::string> damage;
   SqlitePreferences::Rows kept;
+  std::string strayNotice;
   if (existed) {
     // A file the system will not let this program write says nothing about what is in it.
     int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
@@ -146,6 +164,7 @@ std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::s
       throw std::runtime_error("preferences: cannot use the store file \"" + file +
                                "\": the file cannot be written (" + std::strerror(errno) + ")");
     ::close(fd);
+    moveStrayLogAside(path, strayNotice);
     // Another copy of the program may write the store while it is copied (a log folded into
     // the file halfway through the copy): a verdict of damage counts only when the files are
     // still the bytes that were checked.
@@ -188,6 +207,8 @@ std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::s
                                 : " keeping its " + std::to_string(kept.size()) + " values (" +
                                       keyList(kept) + ")"));
   }
+  if (notice && !strayNotice.empty())
+    *notice = oneLine(notice->empty() ? strayNotice : *notice + "; " + strayNotice);
   // A new store file is not durable before its folder entry is.
   if (!existed || setAsideDone) syncFolder(folder);
   return std::move(std::get<std::unique_ptr<SqlitePreferences>>(opened));

@@ -45,10 +45,10 @@ std::string timestamp() {
   return text;
 }
 
-}  // namespace
-
-fs::path setAside(const fs::path& file) {
-  const std::string base = file.native() + ".corrupt-" + timestamp();
+// Moves `file` (and with `sideFiles` its SQLite side files) to "<file><label><time>", or that
+// name with "-2", "-3"... when it is taken.
+fs::path moveAside(const fs::path& file, const std::string& label, bool sideFiles) {
+  const std::string base = file.native() + label + timestamp();
   for (int attempt = 1; attempt < 1000; ++attempt) {
     fs::path target =
         attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
@@ -58,13 +58,13 @@ fs::path setAside(const fs::path& file) {
     if (taken) continue;
     if (!renameNoReplace(file, target)) {
       if (errno == EEXIST) continue;  // taken between the look and the move
-      throw std::runtime_error("preferences: cannot move the unreadable store \"" + file.string() +
-                               "\" aside to \"" + target.string() + "\": " + std::strerror(errno));
+      throw std::runtime_error("preferences: cannot move \"" + file.string() + "\" aside to \"" +
+                               target.string() + "\": " + std::strerror(errno));
     }
     for (const char* suffix : kSideSuffixes) {
       fs::path side = withSuffix(file, suffix);
       // A side file left behind would be read as part of the fresh store: it must go too.
-      if (nameTaken(side) && !renameNoReplace(side, withSuffix(target, suffix)))
+      if (sideFiles && nameTaken(side) && !renameNoReplace(side, withSuffix(target, suffix)))
         throw std::runtime_error("preferences: moved \"" + file.string() + "\" to \"" +
                                  target.string() + "\" but cannot move \"" + side.string() +
                                  "\" after it: " + std::strerror(errno));
@@ -72,8 +72,17 @@ fs::path setAside(const fs::path& file) {
     syncFolder(file.parent_path());
     return target;
   }
-  throw std::runtime_error("preferences: no free name to move the unreadable store \"" +
-                           file.string() + "\" aside");
+  throw std::runtime_error("preferences: no free name to move \"" + file.string() + "\" aside");
+}
+
+}  // namespace
+
+fs::path setAside(const fs::path& file) {
+  return moveAside(file, ".corrupt-", true);
+}
+
+fs::path setAsideStrayLog(const fs::path& log) {
+  return moveAside(log, ".stray-", false);
 }
 
 void syncFolder(const fs::path& folder) {

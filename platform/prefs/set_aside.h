@@ -10,6 +10,10 @@ namespace platform {
 // Returns the new name of `file`; throws std::runtime_error when it cannot be moved.
 std::filesystem::path setAside(const std::filesystem::path& file);
 
+// Renames a log found beside a store that keeps no such log (not its own, or left from before)
+// to "<log>.stray-YYYYMMDD-HHMMSS" in the same way, so that it is never read into the store.
+std::filesystem::path setAsideStrayLog(const std::filesystem::path& log);
+
 // Makes the folder's entries (a rename, a new file) survive a power loss. Best effort.
 void syncFolder(const std::filesystem::path& folder);
 

@@ -156,6 +156,17 @@ std::variant<Contents, SqlitePreferences::Unreadable> inspect(sqlite3* db,
   return Contents::Store;
 }
 
+// A log beside the file (a WAL log of an earlier version, or the journal of a change cut short)
+// may still hold pages on their way into it.
+bool hasSideLog(const std::string& file) {
+  for (const char* suffix : {"-wal", "-journal"}) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file + suffix, error);
+    if (!error && size > 0) return true;
+  }
+  return false;
+}
+
 // A non-empty file that does not begin as every SQLite database does is turned down before
 // SQLite sees it: SQLite, finding a log beside such a file, may rewrite or remove that log.
 std::optional<std::string> headerProblem(const std::string& file) {
@@ -183,9 +194,8 @@ std::optional<std::string> headerProblem(const std::string& file) {
     return "its header is damaged (page size " + std::to_string(pageSize) + ")";
   // With a log beside it, pages may still be on their way into the file; without one, the file
   // holds whole pages, and at least as many as its header counts when that count is current.
+  if (hasSideLog(file)) return std::nullopt;
   std::error_code error;
-  const std::uintmax_t logSize = std::filesystem::file_size(file + "-wal", error);
-  if (!error && logSize > 0) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error) return std::nullopt;
   if (size % pageSize != 0)
@@ -197,6 +207,19 @@ std::optional<std::string> headerProblem(const std::string& file) {
            std::to_string(at(28, 4)) + " pages)";
   return std::nullopt;
 }
+
+}  // namespace
+
+bool SqlitePreferences::keepsNoLog(const std::string& file) {
+  unsigned char header[20] = {};
+  std::ifstream in(file, std::ios::binary);
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (in.gcount() != static_cast<std::streamsize>(sizeof header)) return false;
+  // Bytes 18 and 19, the write and read versions: 1 for a rollback journal, 2 for WAL.
+  return std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 1 && header[19] == 1;
+}
+
+namespace {
 
 struct ResetOnExit {
   sqlite3_stmt* stmt;
@@ -233,10 +256,16 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file) {
     auto contents = inspect(raw, nullptr);
     if (auto* unreadable = std::get_if<Unreadable>(&contents)) return std::move(*unreadable);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    // Durability of a returned write: see docs/preferences.md. WAL appends each commit to the
-    // log; FULL makes every commit wait for the log to reach the disk.
-    exec(raw, "PRAGMA journal_mode = WAL");
-    exec(raw, "PRAGMA synchronous = FULL");
+    // Durability of a returned write: see docs/preferences.md. A rollback journal puts every
+    // commit into the store file itself before the write returns; EXTRA syncs the journal, the
+    // file, and the folder once the journal is gone, so nothing acknowledged waits in a log
+    // beside the file. A store an earlier version kept in WAL mode has its log folded in here.
+    {
+      Statement mode(raw, "PRAGMA journal_mode = DELETE");
+      if (!mode.step() || columnText(mode.get(), 0) != "delete")
+        throw refuse("it is in use by another program (its log cannot be folded in)");
+    }
+    exec(raw, "PRAGMA synchronous = EXTRA");
     if (std::get<Contents>(contents) == Contents::Empty) exec(raw, kCreateSchema);
     return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(db.release(), file));
   } catch (const SqliteError& error) {
@@ -248,6 +277,7 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file) {
 
 SqlitePreferences::CheckResult SqlitePreferences::check(const std::string& copy) {
   CheckResult result;
+  const bool hadLog = hasSideLog(copy);
   if (std::optional<std::string> problem = headerProblem(copy)) {
     result.damage = *problem;
     return result;
@@ -268,6 +298,13 @@ SqlitePreferences::CheckResult SqlitePreferences::check(const std::string& copy)
       result.damage = unreadable->reason;
       return result;
     }
+    // A journal beside the copy was played back into it by the first read: only now can the
+    // copy be held to whole pages.
+    if (hadLog && !hasSideLog(copy))
+      if (std::optional<std::string> problem = headerProblem(copy)) {
+        result.damage = *problem;
+        return result;
+      }
     // Sound so far: every row was read from a whole file that passed the integrity check.
     result.rows = std::move(rows);
     result.rowsSafe = true;

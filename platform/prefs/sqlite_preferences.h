@@ -38,6 +38,10 @@ class SqlitePreferences final : public Preferences {
   // write. Changes the copy. Throws std::runtime_error for a disk failure.
   static CheckResult check(const std::string& copy);
 
+  // True when `file` is a database that keeps a rollback journal: a WAL log beside it is not
+  // its own (this version's stores keep none).
+  static bool keepsNoLog(const std::string& file);
+
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;

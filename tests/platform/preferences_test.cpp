@@ -3,6 +3,8 @@
 // unreadable file or a folder it cannot write.
 #include "platform/prefs/preferences.h"
 
+#include "platform/store_files.h"
+
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <grp.h>
@@ -31,55 +33,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace store_test;
 using platform::Preferences;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using Type = Preferences::Type;
-
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::vector<std::string> folderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::unique_ptr<Preferences> openWithoutNotice(const fs::path& file) {
-  std::string notice = "unset";
-  auto store = platform::openFilePreferences(file.string(), &notice);
-  EXPECT_EQ(notice, "") << "a readable store must open quietly";
-  return store;
-}
 
 // ---------------------------------------------------------------------------------------------
 // One behaviour, two stores.
@@ -427,17 +385,6 @@ TEST(FilePreferencesKill, SigkillWhileWritingKeepsEveryReportedWriteAndTheFileOp
 
 // Runs SQL on a database file with SQLite directly, to make files this program would not.
 // With `leaveLog`, the changes stay in the "-wal" log as a killed program leaves them.
-void runSql(const fs::path& file, const std::string& sql, bool leaveLog = false) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  if (leaveLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  char* error = nullptr;
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
 
 void makeStore(const fs::path& file, int levelNo) {
   auto prefs = openWithoutNotice(file);
