@@ -11,6 +11,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "support/engine_fixture.h"
+#include "support/temp_path.h"
 
 using platform::Animator;
 using platform::SceneObject;
@@ -358,7 +359,7 @@ TEST_F(AnimationControllerTest, SamplingRunsAfterTimersAndBeforeLateUpdate) {
 // Clips are made once for the process, but a new library (the next race's engine) sees a clip
 // file as it stands: rewritten to the same size, its new keys are the ones played.
 TEST(AnimationLibraryFiles, AClipFileRewrittenBetweenEnginesIsMadeAnew) {
-  const std::string dir = ::testing::TempDir() + "/clip_rewrite";
+  const std::string dir = uniqueTempPath("clip_rewrite");
   std::filesystem::create_directories(dir);
   auto write = [&](const char* end) {
     std::ofstream(dir + "/spin.json", std::ios::trunc)

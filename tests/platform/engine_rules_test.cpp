@@ -1,4 +1,5 @@
 // The engine rules the game relies on, on real scene objects.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "platform/core/describe.h"
 #include "platform/scene_files/template.h"
 #include "support/engine_fixture.h"
+#include "support/temp_path.h"
 
 using platform::Component;
 using platform::Engine;
@@ -306,7 +308,8 @@ TEST_F(EngineRules, StartWaitsForAnActiveObjectAndAnEnabledComponent) {
 }
 
 TEST_F(EngineRules, SceneLoadRequestedInAFrameHappensAtItsEnd) {
-  std::string dir = ::testing::TempDir();
+  std::string dir = uniqueTempPath("scene_load");
+  std::filesystem::create_directories(dir);
   for (const char* name : {"first", "second"}) {
     std::ofstream(dir + "/" + name + ".json")
         << R"({"objects": [{"name": ")" << name << R"(", "components": [{"kind": "Journal"}]}]})";

@@ -7,6 +7,7 @@
 #include "platform/scene_files/template.h"
 #include "support/content_error.h"
 #include "support/engine_fixture.h"
+#include "support/temp_path.h"
 
 using platform::Component;
 using platform::ContentError;
@@ -141,7 +142,7 @@ TEST_F(SceneFiles, NestedTemplateInstanceTakesOverridesAndPlacement) {
 // Files are parsed once for the process, yet what is loaded is always the file as it stands: a
 // file rewritten to the same size, a file broken and then mended.
 TEST_F(SceneFiles, AFileIsLoadedAsItStandsEachTime) {
-  const std::string path = ::testing::TempDir() + "/rewritten_scene.json";
+  const std::string path = uniqueTempPath("rewritten_scene.json");
   auto write = [&](const std::string& text) { std::ofstream(path, std::ios::trunc) << text; };
   write(R"({"objects": [{"name": "Alpha"}]})");
   SceneLoader::loadScene(engine(), path);
@@ -167,7 +168,7 @@ TEST_F(SceneFiles, AFileIsLoadedAsItStandsEachTime) {
 
 // Engines that read the same template file share one parsed document.
 TEST_F(SceneFiles, EnginesShareTheDocumentOfAnUnchangedFile) {
-  const std::string path = ::testing::TempDir() + "/shared_template.json";
+  const std::string path = uniqueTempPath("shared_template.json");
   std::ofstream(path, std::ios::trunc) << R"({"name": "Shared", "children": [{"name": "Leaf"}]})";
   platform::TemplateCache first("/"), second("/");
   const platform::Template& a = first.get(path.substr(1));

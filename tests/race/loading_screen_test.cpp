@@ -6,6 +6,7 @@
 #include "platform/core/type_info.h"
 #include "race/loading.h"
 #include "support/engine_fixture.h"
+#include "support/temp_path.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ class LoadingScreen : public EngineFixture {
   void SetUp() override {
     platform::ComponentRegistry::instance().add<game::Loading>();
     // The real loading scene; a bare stand-in for the race scene.
-    std::string main = ::testing::TempDir() + "/loading_test_main.json";
+    std::string main = uniqueTempPath("loading_test_main.json");
     std::ofstream(main) << R"({"objects": [{"name": "RaceStandIn"}]})";
     engine().setSceneList({{"Loading", "scenes/loading.json"}, {"Main", main}});
     engine().loadSceneNow(0);
