@@ -47,6 +47,8 @@ std::string RaceRecord::toLine() const {
       {"falls", result.falls},
       {"stuck", result.stuck},
       {"winner", result.winner},
+      {"rise", result.highestRise},
+      {"riser", result.highestRiser},
       {"outcome", outcome},
       {"label", result.place},
       {"progress", result.progressPercent},
@@ -75,6 +77,8 @@ RaceRecord RaceRecord::fromLine(const std::string& line) {
   r.result.falls = field<int>(json, "falls");
   r.result.stuck = field<std::vector<std::string>>(json, "stuck");
   r.result.winner = field<std::string>(json, "winner");
+  r.result.highestRise = field<float>(json, "rise");
+  r.result.highestRiser = field<std::string>(json, "riser");
   r.result.place = field<std::string>(json, "label");
   r.result.progressPercent = field<int>(json, "progress");
   r.result.steps = field<long>(json, "steps");

@@ -24,6 +24,8 @@ struct RaceResult {
   int falls = 0;                   // falls into fog of every runner
   std::vector<std::string> stuck;  // runners that got stuck
   std::string winner;              // the first runner over the finish line; empty when none
+  float highestRise = 0;           // the highest any runner rose above the course under it
+  std::string highestRiser;        // that runner
 
   bool finished() const { return outcome == Outcome::Win || outcome == Outcome::Loss; }
   // "stage 1: WIN, place 1 ST, 34.56 s", or a line saying why there was no end.

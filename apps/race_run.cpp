@@ -108,6 +108,8 @@ RaceResult RaceRun::result() const {
   RaceResult r = result_;
   r.falls = watch_.falls();
   r.stuck = watch_.stuck();
+  r.highestRise = watch_.highestRise();
+  r.highestRiser = watch_.highestRiser();
   if (r.outcome == RaceResult::Outcome::Win)
     r.winner = watch_.playerPath();
   else if (r.finished())

@@ -1,6 +1,7 @@
 #include "apps/runner_watch.h"
 
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "runner/course_vocabulary.h"
 #include "runner/player.h"
@@ -45,6 +46,23 @@ bool RunnerWatch::respawned(platform::Engine& engine, game::RunnerBody& runner, 
   return false;
 }
 
+void RunnerWatch::measureRise(platform::Engine& engine, Watched& w, const SceneObject& runner) {
+  const Vec3 p = runner.position();
+  platform::RayHit below;
+  // Fog below a gap and other runners are not the course: the last piece passed over stays.
+  if (engine.physics().raycast(p, Vec3::down(), game::RunnerBody::kLookDown, below) &&
+      below.object->name() != game::kFogBelow && below.object->layer() != game::kRunnerLayer) {
+    w.courseY = below.point.y;
+    w.overCourse = true;
+  }
+  if (!w.overCourse) return;
+  const float rise = p.y - w.courseY;
+  if (rise > highestRise_) {
+    highestRise_ = rise;
+    highestRiser_ = runner.path();
+  }
+}
+
 void RunnerWatch::observe(platform::Engine& engine) {
   const double now = engine.time().time();
   engine.findObjectsOfType(scratch_);
@@ -67,6 +85,7 @@ void RunnerWatch::observe(platform::Engine& engine) {
       w.stuck = true;
       stuck_.push_back(runner->object().path());
     }
+    measureRise(engine, w, runner->object());
     w.last = p;
     w.lastTime = now;
   }

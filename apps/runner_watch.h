@@ -8,6 +8,10 @@
 // A runner is stuck when its z did not grow by kStuckGain within kStuckSeconds of game time.
 // The stretch is measured from the last time z grew by that much, or from its last respawn;
 // each runner counts as stuck once per race.
+//
+// A runner's rise is how high it stands above the course under it: above the first course piece
+// a ray straight down finds, or, over a gap (fog or nothing below), above the last piece it was
+// over. The highest rise of the race says whether a runner was thrown far above the roofs.
 #include <string>
 #include <vector>
 
@@ -43,6 +47,10 @@ class RunnerWatch {
   const std::string& firstFinisher() const { return firstFinisher_; }
   // The path of the player's runner, once seen.
   const std::string& playerPath() const { return playerPath_; }
+  // The highest any runner rose above the course, in world units (0 before any was seen over
+  // the course), and that runner's path.
+  float highestRise() const { return highestRise_; }
+  const std::string& highestRiser() const { return highestRiser_; }
 
  private:
   struct Watched {
@@ -53,11 +61,14 @@ class RunnerWatch {
     float anchorZ;  // z at the start of the current stretch
     double anchorTime;
     bool stuck = false;
-    bool seen = false;  // in this frame's look
+    bool seen = false;        // in this frame's look
+    bool overCourse = false;  // courseY holds the top of a piece it was over
+    float courseY = 0;
   };
   Watched& entryFor(game::RunnerBody& runner, double now);
   bool respawned(platform::Engine& engine, game::RunnerBody& runner, const Watched& w,
                  double now) const;
+  void measureRise(platform::Engine& engine, Watched& w, const platform::SceneObject& runner);
 
   std::vector<Watched> watched_;
   std::vector<game::RunnerBody*> scratch_;
@@ -65,6 +76,8 @@ class RunnerWatch {
   std::vector<std::string> stuck_;
   std::string firstFinisher_;
   std::string playerPath_;
+  float highestRise_ = 0;
+  std::string highestRiser_;
 };
 
 }  // namespace app

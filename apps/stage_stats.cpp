@@ -16,6 +16,7 @@ void StageStats::add(const RaceResult& race) {
   if (!race.stuck.empty()) ++stuckRaces_;
   placeSum_ += race.placeNumber;
   falls_ += race.falls;
+  highestRise_ = std::max(highestRise_, race.highestRise);
 }
 
 double StageStats::winRate() const {
@@ -36,7 +37,7 @@ double StageStats::fallsPerRace() const {
 
 std::string StageStats::header() {
   return "stage  races  win rate  mean place  mean time  worst time  falls/race  stuck  "
-         "unfinished";
+         "unfinished  highest rise";
 }
 
 std::string StageStats::row() const {
@@ -45,10 +46,10 @@ std::string StageStats::row() const {
     std::snprintf(times, sizeof times, "%8.2f s  %8.2f s", meanSeconds(), worstSeconds());
   else
     std::snprintf(times, sizeof times, "%10s  %10s", "-", "-");
-  char line[160];
-  std::snprintf(line, sizeof line, "%5d  %5d  %7.1f%%  %10.2f  %s  %10.2f  %5d  %10d", stage_,
-                races_, winRate() * 100, meanPlace(), times, fallsPerRace(), stuckRaces_,
-                unfinished());
+  char line[192];
+  std::snprintf(line, sizeof line, "%5d  %5d  %7.1f%%  %10.2f  %s  %10.2f  %5d  %10d  %10.2f m",
+                stage_, races_, winRate() * 100, meanPlace(), times, fallsPerRace(), stuckRaces_,
+                unfinished(), static_cast<double>(highestRise_));
   return line;
 }
 

@@ -23,6 +23,7 @@ class StageStats {
   double meanSeconds() const;   // over the finished races; 0 when none finished
   double worstSeconds() const;  // the longest finished race; 0 when none finished
   double fallsPerRace() const;
+  float highestRise() const { return highestRise_; }  // over every race
 
   // The column heads, and this stage's row under them.
   static std::string header();
@@ -38,6 +39,7 @@ class StageStats {
   long falls_ = 0;
   double secondsSum_ = 0;
   double worstSeconds_ = 0;
+  float highestRise_ = 0;
 };
 
 }  // namespace app

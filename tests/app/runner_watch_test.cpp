@@ -1,4 +1,5 @@
-// Falls into fog and stuck runners, seen from outside the game between frames.
+// Falls into fog, stuck runners and how high runners rose, seen from outside the game between
+// frames.
 #include "apps/runner_watch.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,25 @@ TEST_F(RunnerWatchTest, ARespawnStartsTheStuckClockAfresh) {
   EXPECT_TRUE(watch.stuck().empty()) << "four seconds since the respawn";
   watchFrames(61);  // five seconds after the frame that saw the respawn
   EXPECT_EQ(watch.stuck().size(), 1u);
+}
+
+TEST_F(RunnerWatchTest, TheHighestRiseIsOverTheCourseUnderARunnerOrTheLastPieceBeforeAGap) {
+  // A roof with its top at 0 up to z 20, fog in the gap after it, a roof with its top at 5 beyond.
+  test_support::addBox(engine(), "Building_Roof_01", {0, -5, 10}, {6, 10, 20});
+  test_support::addBox(engine(), std::string(game::kFogBelow), {0, -8, 30}, {6, 1, 20});
+  test_support::addBox(engine(), "Building_Roof_02", {0, 0, 50}, {6, 10, 20});
+  Walker& leader = runner("Rival_1", {0, 1, 10});
+  Walker& other = runner("Rival_2", {2, 1, 10});
+  watchFrames(1);
+  EXPECT_FLOAT_EQ(watch.highestRise(), 1);
+  other.object().setPosition({2, 4, 12});
+  leader.object().setPosition({0, 9, 30});  // over the gap: measured from the roof it left
+  watchFrames(1);
+  EXPECT_FLOAT_EQ(watch.highestRise(), 9);
+  EXPECT_EQ(watch.highestRiser(), leader.object().path());
+  leader.object().setPosition({0, 12, 50});  // 7 over the higher roof
+  watchFrames(1);
+  EXPECT_FLOAT_EQ(watch.highestRise(), 9);
 }
 
 }  // namespace

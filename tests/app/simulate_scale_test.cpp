@@ -105,6 +105,8 @@ TEST(RaceRecord, ALineKeepsEveryValueExactly) {
   r.result.falls = 12;
   r.result.stuck = {"Enemies/Rival_2", "ChasedEnemies/Chased_1"};
   r.result.winner = "Enemies/Rival_3";
+  r.result.highestRise = 17.25f;
+  r.result.highestRiser = "Enemies/Rival_4";
   const std::string line = r.toLine();
   EXPECT_EQ(line.find('\n'), std::string::npos);
   RaceRecord back = RaceRecord::fromLine(line);
@@ -112,6 +114,8 @@ TEST(RaceRecord, ALineKeepsEveryValueExactly) {
   EXPECT_EQ(back.result.seconds, r.result.seconds);
   EXPECT_EQ(back.runSeed, r.runSeed);
   EXPECT_EQ(back.result.stuck, r.result.stuck);
+  EXPECT_EQ(back.result.highestRise, r.result.highestRise);
+  EXPECT_EQ(back.result.highestRiser, r.result.highestRiser);
   EXPECT_EQ(back.result.summary(), r.result.summary());
 
   for (const std::string& bad :

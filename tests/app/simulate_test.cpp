@@ -20,14 +20,17 @@ TEST(Simulate, TinyRangePrintsAHeadedRowPerStageAndProgressOnStderr) {
   ASSERT_EQ(lines.size(), 4u) << run.out;
   EXPECT_EQ(lines[0], "simulate: stages 1-2, 2 races each, seed 5");
   EXPECT_EQ(lines[1], app::StageStats::header());
-  // No rival races at stages 1 and 2: every race is a win in first place.
+  // No rival races at stages 1 and 2: every race is a win in first place, and the player's
+  // jumps rise a few units above the roofs.
   const std::regex row(
-      R"( +(\d) +2 +100\.0% +1\.00 +(\d+\.\d\d) s +(\d+\.\d\d) s +\d+\.\d\d +0 +0)");
+      R"( +(\d) +2 +100\.0% +1\.00 +(\d+\.\d\d) s +(\d+\.\d\d) s +\d+\.\d\d +0 +0 +(\d+\.\d\d) m)");
   for (int stage : {1, 2}) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[stage + 1], m, row)) << lines[stage + 1];
     EXPECT_EQ(m[1], std::to_string(stage));
     EXPECT_GT(std::stod(m[2]), 5.0) << "a real race takes game time";
+    EXPECT_GT(std::stod(m[4]), 0.5) << "a race has jumps";
+    EXPECT_LT(std::stod(m[4]), 8.0) << "no runner flies";
   }
   ASSERT_EQ(run.errLines().size(), 2u) << run.err;
   EXPECT_EQ(run.errLines()[1].rfind("simulate: stage 2 done (2 of 2 stages)", 0), 0u) << run.err;
@@ -69,11 +72,13 @@ TEST(StageStats, UnfinishedRacesCountInPlaceAndWinRateButNotInTime) {
   win.placeNumber = 1;
   win.seconds = 40;
   win.falls = 3;
+  win.highestRise = 12.5f;
   RaceResult loss = win;
   loss.outcome = RaceResult::Outcome::Loss;
   loss.placeNumber = 4;
   loss.seconds = 50;
   loss.falls = 0;
+  loss.highestRise = 2;
   loss.stuck = {"Enemies/Rival_2"};
   RaceResult unfinished = loss;
   unfinished.outcome = RaceResult::Outcome::Unfinished;
@@ -87,9 +92,10 @@ TEST(StageStats, UnfinishedRacesCountInPlaceAndWinRateButNotInTime) {
   EXPECT_DOUBLE_EQ(stats.fallsPerRace(), 1);
   EXPECT_EQ(stats.stuckRaces(), 2);
   EXPECT_EQ(stats.unfinished(), 1);
+  EXPECT_FLOAT_EQ(stats.highestRise(), 12.5f);
   EXPECT_EQ(stats.row(),
             "    7      3     33.3%        5.00     45.00 s     50.00 s        1.00      2       "
-            "    1");
+            "    1       12.50 m");
 
   app::StageStats none(8);
   none.add(unfinished);
