@@ -253,8 +253,25 @@ void Enemy::FogCollide() {
     }
     return;
   }
-  // Velocity, flags and animation parameters stay as they are.
+  // Velocity, flags and animation parameters stay as they are, but for a wall run in progress.
   object().setPosition(chosen->position());
+  endWallRunAtRespawn();
+}
+
+void Enemy::endWallRunAtRespawn() {
+  // A rival that fell off a wall run lands on the respawn point still running along a wall that
+  // is not there: the side ray of this very step would find no wall and throw it up with the jump
+  // off the wall's end (Speed x multiplier, 30 m and more above the course from stage 10 on).
+  // The fall has ended that run: it ends here as running past a wall's end ends it, but without
+  // the jump off it.
+  if (!Right && !Left) return;
+  const AnimParams& anim = AnimParams::get();
+  Right = false;
+  Left = false;
+  LeftRight = false;
+  Onetime2 = true;
+  setAnimBool(anim.WallRunL, false);
+  setAnimBool(anim.WallRunR, false);
 }
 
 void Enemy::onContactEnded(SceneObject& other) {

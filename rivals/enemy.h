@@ -40,6 +40,8 @@ class Enemy : public RunnerBody {
                                          float t) override;
   void endOfClimb(float t) override;               // 8
   void sideRay(bool rightSide, float t) override;  // 9 and 10
+  // After a respawn: a wall run the fall interrupted ends, without the jump off the wall.
+  void endWallRunAtRespawn();
 
   static constexpr float kLedgeStep = 0.02f;     // how far a ledge step moves the rival on
   static constexpr float kStill = 0.01f;         // speed below which a rival is held still

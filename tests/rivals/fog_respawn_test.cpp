@@ -1,5 +1,6 @@
 // Falling into fog: the rival is put on the nearest child of "Spawns" and keeps its velocity,
-// flags and animation. Without any respawn point it stays where it is and says so once.
+// flags and animation (a wall run the fall cut short ends, without the jump off the wall).
+// Without any respawn point it stays where it is and says so once.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -77,6 +78,33 @@ TEST_F(FogRespawn, KeepsVelocityFlagsAndWallRunAnimation) {
   EXPECT_FALSE(r.enemy->Onetime);
   EXPECT_TRUE(r.enemy->JumpCheck);
   EXPECT_TRUE(r.animator->getBool("Wall Run R"));
+}
+
+TEST_F(FogRespawn, AWallRunCutShortByTheFallEndsWithoutAJumpOffTheWall) {
+  // Fell into fog while running along the right wall; no wall at the respawn point. Without the
+  // end of the run at the respawn, the side ray of the same step finds no wall and the jump off
+  // its end throws the rival up by Speed x multiplier x step.
+  open([&](platform::Engine& e) {
+    r = makeRival(e, kAt, 650);
+    makeFog(e);
+    makeSpawns(e, {{0, 5, 10}});
+  });
+  engine().frame();
+  r.enemy->Onetime = false;  // in the air since the wall run began: no jump of its own
+  r.enemy->Right = true;
+  r.enemy->LeftRight = true;
+  r.enemy->Onetime2 = false;
+  r.enemy->multiplier = 3;
+  r.animator->setBool("Wall Run R", true);
+  r.body->setVelocity({0, -4, 7});
+  EXPECT_EQ(positionAfterStep(), (Vec3{0, 5, 10}));
+  step();
+  EXPECT_LE(r.body->velocity().y, -4);
+  EXPECT_FLOAT_EQ(r.body->velocity().z, 7);
+  EXPECT_FALSE(r.enemy->Right);
+  EXPECT_FALSE(r.enemy->LeftRight);
+  EXPECT_TRUE(r.enemy->Onetime2);  // the next wall within reach starts a new run
+  EXPECT_FALSE(r.animator->getBool("Wall Run R"));
 }
 
 TEST_F(FogRespawn, FogOneAndAHalfBelowIsNotReached) {
