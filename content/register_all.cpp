@@ -21,6 +21,7 @@
 #include "runner/camera_follow.h"
 #include "runner/fx_sound.h"
 #include "runner/player.h"
+#include "runner/run_cycle.h"
 
 namespace content {
 
@@ -36,6 +37,7 @@ void registerAllComponents() {
   registry.add<game::Player>();
   registry.add<game::CameraFollow>();
   registry.add<game::FxSound>();
+  registry.add<game::RunCycle>();
   // The reward screen and the shop.
   registry.add<game::LevelCompleteShopManager>();
   registry.add<game::ShopManager>();

@@ -409,28 +409,49 @@ def preview_parts():
     return [param("PreviewSkin", "trigger"), param("PreviewTrail", "trigger")], states, transitions
 
 
+# The runner's own speed over the ground (set by the runner's RunCycle, not by the race rules):
+# a runner that crosses the roof runs, whatever its speed-up level says, and the run cycle turns
+# at its pace.
+GROUND_SPEED = "Ground Speed"  # metres a second, smoothed
+PACE = "Pace"  # the run cycle's rate: 1 is the clip's own four steps a second
+RUNNING_ABOVE = 1.0  # m/s: Idle -> Run
+STANDING_BELOW = 0.5  # m/s: Run -> Idle (lower, so a runner at the edge does not flicker)
+
+
 def runner_controller():
-    """Every state the runner code drives through the parameters of the runner body."""
+    """Every state the runner code drives through the parameters of the runner body.
+
+    One state for each combination of the parameters: the any-state transitions are tried first
+    and the first that holds decides, also when it leads to the state that plays (which then
+    plays on). So a climb outranks a wall run, a wall run is shown only while the runner is in
+    the air beside its wall, and a jump or a slide fired during either is used up there rather
+    than played afterwards."""
     preview_params, preview_states, preview_transitions = preview_parts()
-    states = [state(name, rig_clip(clip)) for name, clip in [
-        ("Idle", "idle"), ("Run", "run"), ("Jump", "jump"), ("BoostJump", "boost_jump"), ("InAir", "in_air"),
-        ("Land", "land"), ("Climb", "climb"), ("Slide", "slide"), ("JumpOver", "vault"),
-        ("WallRunL", "wall_run_left"), ("WallRunR", "wall_run_right"), ("FogFall", "fog_fall")]
+    moves = ["Jump", "Jump Over"]
+    paced = {"speedParameter": PACE}
+    states = [state(name, rig_clip(clip), **extra) for name, clip, extra in [
+        ("Idle", "idle", {}), ("Run", "run", paced), ("Jump", "jump", {}), ("BoostJump", "boost_jump", {}),
+        ("InAir", "in_air", {}), ("Land", "land", {}), ("Climb", "climb", {"absorbs": moves}),
+        ("Slide", "slide", {}), ("JumpOver", "vault", {}),
+        ("WallRunL", "wall_run_left", {"absorbs": moves, **paced}),
+        ("WallRunR", "wall_run_right", {"absorbs": moves, **paced}), ("FogFall", "fog_fall", {})]
     ] + preview_states
     on_air = when("On Air", **{"is": True})
     grounded = when("On Air", **{"is": False})
     transitions = [
         # From any state, in this order: the first that holds is taken.
         go(None, "Climb", when("Climb", **{"is": True})),
-        go(None, "WallRunL", when("Wall Run L", **{"is": True})),
-        go(None, "WallRunR", when("Wall Run R", **{"is": True})),
+        go(None, "WallRunL", when("Wall Run L", **{"is": True}), on_air),
+        go(None, "WallRunR", when("Wall Run R", **{"is": True}), on_air),
         go(None, "Slide", when("Jump Over"), when("Jump Over Float", less=1)),
         go(None, "JumpOver", when("Jump Over"), when("Jump Over Float", greater=1)),
         # Jump variants: the higher half of "Jump Float" is the big jump.
         go(None, "BoostJump", when("Jump"), when("Jump Float", greater=4.5)),
         go(None, "Jump", when("Jump")),
         go("Idle", "Run", when("Move", greater=0.5), duration=0.2),
-        go("Run", "Idle", when("Move", less=0.5), duration=0.2),
+        go("Idle", "Run", when(GROUND_SPEED, greater=RUNNING_ABOVE), duration=0.2),
+        go("Idle", "InAir", on_air, duration=0.15),
+        go("Run", "Idle", when("Move", less=0.5), when(GROUND_SPEED, less=STANDING_BELOW), duration=0.2),
         go("Run", "InAir", on_air, duration=0.15),
         go("Jump", "Land", grounded, exit_time=0.5),
         go("Jump", "InAir", exit_time=1),
@@ -444,12 +465,16 @@ def runner_controller():
         go("Climb", "Run", when("Climb", **{"is": False}), duration=0.15),
         go("Slide", "Run", exit_time=1),
         go("JumpOver", "Run", exit_time=1),
+        # Off the wall: down on the roof, or on through the air.
+        go("WallRunL", "Land", grounded),
         go("WallRunL", "InAir", when("Wall Run L", **{"is": False})),
+        go("WallRunR", "Land", grounded),
         go("WallRunR", "InAir", when("Wall Run R", **{"is": False})),
     ] + preview_transitions
     params = [param("Move", "float"), param("Jump", "trigger"), param("Jump Float", "float"),
               param("Jump Over", "trigger"), param("Jump Over Float", "float"), param("On Air", "bool"),
-              param("Climb", "bool"), param("Wall Run L", "bool"), param("Wall Run R", "bool")] + preview_params
+              param("Climb", "bool"), param("Wall Run L", "bool"), param("Wall Run R", "bool"),
+              param(GROUND_SPEED, "float"), param(PACE, "float", 1)] + preview_params
     return {"parameters": params,
             "layers": [{"name": "Base", "initialState": "Idle", "states": states, "transitions": transitions}]}
 

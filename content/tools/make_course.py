@@ -306,6 +306,7 @@ def player():
              players=[tpl(f"outfits/outfit_{i}.json") for i in range(4)],
              Breclets=[tpl(f"bracelets/bracelet_{i}.json") for i in range(4)],
              **{name: cref("Player/Effects/" + name) for name, _, _ in EFFECTS}),
+        comp("RunCycle"),
     ], children=[
         obj("ModelHolder", children=[obj("LeaderMarker", pos=[0, 2.3, 0], active=False),
                                      tpl("outfits/outfit_0.json")]),
@@ -322,6 +323,7 @@ def rival_template():
         runner_collider(),
         comp("RigidBody", mass=MASS, drag=DRAG, freezeRotation=True),
         comp("Enemy", Speed=RIVAL_SPEED),
+        comp("RunCycle"),
     ], children=[
         obj("ModelHolder", children=[
             obj("LeaderMarker", pos=[0, 2.3, 0], active=False),

@@ -123,13 +123,13 @@ void Animator::play(int stateHash) {
   }
   const auto& layers = ctrl_->layers();
   if (stateHash == 0) {
-    for (LayerRun& run : layers_) enterState(run, run.state, 0);
+    for (size_t i = 0; i < layers_.size(); ++i) enterState(i, layers_[i].state, 0);
     return;
   }
   for (size_t i = 0; i < layers.size(); ++i) {
     int s = layers[i].findState(stateHash);
     if (s < 0) continue;
-    enterState(layers_[i], s, 0);
+    enterState(i, s, 0);
     return;
   }
   engine().log().write("Animator on " + object().path() + ": " + ctrl_->file() +
@@ -165,14 +165,29 @@ float Animator::fadeWeight(int layer) const {
   return std::min(1.0f, run.fadeTime / run.fadeDuration);
 }
 
-void Animator::enterState(LayerRun& run, int state, float fade) {
-  if (fade > 0) {
+void Animator::enterState(size_t layer, int state, float fade) {
+  LayerRun& run = layers_[layer];
+  if (fade > 0 && run.from >= 0) {
+    // A fade cut short: the next one starts from the pose as it shows now, so nothing snaps
+    // back to where the first fade was going.
+    layerPose(layer, to_);
+    for (int ch : layerChannels_[layer]) {
+      const size_t at = static_cast<size_t>(ch) * 4;
+      std::copy_n(&to_[at], 4, &held_[layer][at]);
+    }
+    run.fromHeld = true;
+    run.from = run.state;
+    run.fadeTime = 0;
+    run.fadeDuration = fade;
+  } else if (fade > 0) {
     run.from = run.state;
     run.fromTime = run.time;
+    run.fromHeld = false;
     run.fadeTime = 0;
     run.fadeDuration = fade;
   } else {
     run.from = -1;
+    run.fromHeld = false;
   }
   run.state = state;
   run.time = 0;
@@ -364,6 +379,7 @@ void Animator::resolveChannels() {
   pose_.assign(channels_.size() * 4, 0.0f);
   from_.assign(channels_.size() * 4, 0.0f);
   to_.assign(channels_.size() * 4, 0.0f);
+  held_.assign(layers.size(), std::vector<float>(channels_.size() * 4, 0.0f));
   if (!unresolved.empty()) {
     std::string line =
         "Animator on " + object().path() + ": " + ctrl_->file() + " finds no target for";
@@ -433,27 +449,49 @@ bool Animator::conditionsHold(const ControllerTransition& t) const {
   return true;
 }
 
+float Animator::stateSpeed(const ControllerState& s) const {
+  if (s.speedParameter < 0) return s.speed;
+  const double factor =
+      parameters_[static_cast<size_t>(paramSlots_[static_cast<size_t>(s.speedParameter)])].value;
+  // A factor that is not a number leaves the state at its own speed.
+  return std::isfinite(factor) ? s.speed * static_cast<float>(factor) : s.speed;
+}
+
+void Animator::useUpTriggers(const ControllerTransition& t) {
+  for (const TransitionCondition& c : t.conditions)
+    if (c.test == TransitionCondition::Test::Set)
+      parameters_[static_cast<size_t>(paramSlots_[static_cast<size_t>(c.parameter)])].pending =
+          false;
+}
+
 void Animator::stepLayer(size_t index, float seconds) {
   const ControllerLayer& layer = ctrl_->layers()[index];
   LayerRun& run = layers_[index];
-  run.time += seconds * layer.states[static_cast<size_t>(run.state)].speed;
+  const ControllerState& playing = layer.states[static_cast<size_t>(run.state)];
+  run.time += seconds * stateSpeed(playing);
   if (run.from >= 0) {
-    run.fromTime += seconds * layer.states[static_cast<size_t>(run.from)].speed;
+    if (!run.fromHeld)
+      run.fromTime += seconds * stateSpeed(layer.states[static_cast<size_t>(run.from)]);
     run.fadeTime += seconds;
-    if (run.fadeTime >= run.fadeDuration) run.from = -1;
+    if (run.fadeTime >= run.fadeDuration) {
+      run.from = -1;
+      run.fromHeld = false;
+    }
   }
-  for (int index : layer.leaving[static_cast<size_t>(run.state)]) {
-    const ControllerTransition& t = layer.transitions[static_cast<size_t>(index)];
+  for (int ti : layer.leaving[static_cast<size_t>(run.state)]) {
+    const ControllerTransition& t = layer.transitions[static_cast<size_t>(ti)];
     if (t.hasExitTime && run.time / stateLength(layer, run.state) < t.exitTime) continue;
     if (!conditionsHold(t)) continue;
     // Taken: the triggers it tested are used up.
-    for (const TransitionCondition& c : t.conditions)
-      if (c.test == TransitionCondition::Test::Set)
-        parameters_[static_cast<size_t>(paramSlots_[static_cast<size_t>(c.parameter)])].pending =
-            false;
-    enterState(run, t.to, t.duration);
+    useUpTriggers(t);
+    // An any-state transition to the state that plays keeps it playing: what holds first
+    // decides, and a move fired again while it shows is not played once more after it.
+    if (t.from < 0 && t.to == run.state && !t.toSelf) break;
+    enterState(index, t.to, t.duration);
     return;
   }
+  for (int trigger : playing.absorbs)
+    parameters_[static_cast<size_t>(paramSlots_[static_cast<size_t>(trigger)])].pending = false;
 }
 
 void Animator::evaluate(const ControllerLayer& layer, int state, float time, float* out) const {
@@ -512,17 +550,7 @@ void Animator::advance(float seconds) {
       evaluate(layer, run.state, run.time, pose_.data());
       continue;
     }
-    for (int ch : list) restInto(to_, ch);
-    evaluate(layer, run.state, run.time, to_.data());
-    if (run.from >= 0) {
-      for (int ch : list) restInto(from_, ch);
-      evaluate(layer, run.from, run.fromTime, from_.data());
-      const float w = fadeWeight(static_cast<int>(li));
-      for (int ch : list) {
-        const size_t at = static_cast<size_t>(ch) * 4;
-        blend(&to_[at], &from_[at], &to_[at], w, isRotation(ch));
-      }
-    }
+    layerPose(li, to_);
     for (int ch : list) {
       const size_t at = static_cast<size_t>(ch) * 4;
       if (layer.weight >= 1)
@@ -532,6 +560,26 @@ void Animator::advance(float seconds) {
     }
   }
   writePose();
+}
+
+void Animator::layerPose(size_t li, std::vector<float>& out) {
+  const ControllerLayer& layer = ctrl_->layers()[li];
+  const LayerRun& run = layers_[li];
+  const std::vector<int>& list = layerChannels_[li];
+  for (int ch : list) restInto(out, ch);
+  evaluate(layer, run.state, run.time, out.data());
+  if (run.from < 0) return;
+  const float* source = held_[li].data();
+  if (!run.fromHeld) {
+    for (int ch : list) restInto(from_, ch);
+    evaluate(layer, run.from, run.fromTime, from_.data());
+    source = from_.data();
+  }
+  const float w = fadeWeight(static_cast<int>(li));
+  for (int ch : list) {
+    const size_t at = static_cast<size_t>(ch) * 4;
+    blend(&out[at], &source[at], &out[at], w, isRotation(ch));
+  }
 }
 
 void Animator::restInto(std::vector<float>& buffer, int channel) const {

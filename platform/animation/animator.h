@@ -21,6 +21,7 @@ namespace platform {
 class AnimatorController;
 class AnimationClip;
 struct ControllerLayer;
+struct ControllerState;
 struct ControllerTransition;
 
 class Animator : public Component {
@@ -120,6 +121,7 @@ class Animator : public Component {
     float fromTime = 0;
     float fadeTime = 0;
     float fadeDuration = 0;
+    bool fromHeld = false;  // fading from the pose shown when a fade was cut short
   };
   enum class ChannelKind { Position, Rotation, Scale, Active, Field };
   // What one animated property writes to; the liveness blocks are kept by `lifelines_`.
@@ -141,8 +143,13 @@ class Animator : public Component {
   Parameter& slot(std::string_view name);
   void bind();
   void resolveChannels();
-  void enterState(LayerRun& run, int state, float fade);
+  void enterState(size_t layer, int state, float fade);
   bool conditionsHold(const ControllerTransition& t) const;
+  void useUpTriggers(const ControllerTransition& t);
+  float stateSpeed(const ControllerState& s) const;
+  // The layer's pose as it shows now (its state, faded from where it came) into `out`, for the
+  // channels the layer moves.
+  void layerPose(size_t layer, std::vector<float>& out);
   void stepLayer(size_t index, float seconds);
   void evaluate(const ControllerLayer& layer, int state, float time, float* out) const;
   void writePose();
@@ -166,6 +173,7 @@ class Animator : public Component {
   std::vector<int> curveChannels_;  // per clip curve: channel index, -1 when not found
   std::vector<std::vector<int>> layerChannels_;  // channels any state of the layer moves
   std::vector<float> pose_, from_, to_;          // 4 floats per channel
+  std::vector<std::vector<float>> held_;         // per layer: the pose a cut-short fade left
 };
 
 }  // namespace platform

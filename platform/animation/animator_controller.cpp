@@ -53,6 +53,18 @@ ParameterType parameterType(const std::string& t, const std::string& file,
   fail(file, where, "type \"" + t + "\" is none of bool, float, int, trigger");
 }
 
+int parameterIndex(const std::string& name, const std::vector<ControllerParameter>& params,
+                   const std::string& file, const std::string& where, ParameterType type) {
+  const int id = Animator::stringToHash(name);
+  auto found = std::find_if(params.begin(), params.end(),
+                            [id](const ControllerParameter& p) { return p.id == id; });
+  if (found == params.end()) fail(file, where, "unknown parameter \"" + name + "\"");
+  if (found->type != type)
+    fail(file, where,
+         "\"" + name + "\" is not a " + (type == ParameterType::Float ? "float" : "trigger"));
+  return static_cast<int>(found - params.begin());
+}
+
 TransitionCondition readCondition(const nlohmann::json& j,
                                   const std::vector<ControllerParameter>& params,
                                   const std::string& file, const std::string& where) {
@@ -168,6 +180,17 @@ AnimatorController AnimatorController::fromJson(const nlohmann::json& doc, const
         if (at == out.clips_.end()) out.clips_.push_back(s.clip);
       }
       s.loop = flag(sj, "loop", s.clip && s.clip->loop(), file, sw);
+      if (sj.contains("speedParameter")) {
+        s.speedParameter = parameterIndex(text(sj, "speedParameter", file, sw), out.parameters_,
+                                          file, sw + ".speedParameter", ParameterType::Float);
+      }
+      const nlohmann::json& absorbs = list(sj, "absorbs", file, sw);
+      for (size_t ai = 0; ai < absorbs.size(); ++ai) {
+        const std::string aw = sw + ".absorbs[" + std::to_string(ai) + "]";
+        if (!absorbs[ai].is_string()) fail(file, aw, "expected the name of a trigger");
+        s.absorbs.push_back(parameterIndex(absorbs[ai].get<std::string>(), out.parameters_, file,
+                                           aw, ParameterType::Trigger));
+      }
       layer.states.push_back(std::move(s));
     }
     const std::string initial =
@@ -213,8 +236,7 @@ AnimatorController AnimatorController::fromJson(const nlohmann::json& doc, const
       for (size_t t = 0; t < layer.transitions.size(); ++t) {
         const ControllerTransition& tr = layer.transitions[t];
         const int state = static_cast<int>(s);
-        if (tr.from >= 0 ? tr.from == state : (tr.to != state || tr.toSelf))
-          layer.leaving[s].push_back(static_cast<int>(t));
+        if (tr.from < 0 || tr.from == state) layer.leaving[s].push_back(static_cast<int>(t));
       }
     out.layers_.push_back(std::move(layer));
   }

@@ -44,6 +44,8 @@ struct ControllerState {
   const AnimationClip* clip = nullptr;  // null: a state that moves nothing
   int clipIndex = -1;                   // index into the controller's clips
   float speed = 1;
+  int speedParameter = -1;   // float parameter that multiplies `speed`; -1: none
+  std::vector<int> absorbs;  // triggers used up while the state plays (parameter indices)
   bool loop = false;
 };
 
@@ -53,7 +55,8 @@ struct ControllerLayer {
   int initialState = 0;
   std::vector<ControllerState> states;
   std::vector<ControllerTransition> transitions;  // any-state ones first, then in file order
-  // Per state, the transitions that may leave it, in the order they are tried.
+  // Per state, the transitions tried while it plays, in order: those that leave it, and the
+  // any-state ones that lead to it (which, when they hold, keep it playing).
   std::vector<std::vector<int>> leaving;
   int findState(int hash) const;  // -1 when none
 };

@@ -61,8 +61,12 @@ TEST_F(ShippedAnimation, RunnerParametersDriveTheirStates) {
       {"vault", [](Animator& a) { a.setTrigger("Jump Over"), a.setFloat("Jump Over Float", 5); }, 2,
        "JumpOver"},
       {"climb", [](Animator& a) { a.setBool("Climb", true); }, 2, "Climb"},
-      {"wall run left", [](Animator& a) { a.setBool("Wall Run L", true); }, 2, "WallRunL"},
-      {"wall run right", [](Animator& a) { a.setBool("Wall Run R", true); }, 2, "WallRunR"},
+      {"wall run left",
+       [](Animator& a) { a.setBool("Wall Run L", true), a.setBool("On Air", true); }, 2,
+       "WallRunL"},
+      {"wall run right",
+       [](Animator& a) { a.setBool("Wall Run R", true), a.setBool("On Air", true); }, 2,
+       "WallRunR"},
       {"in the air", [](Animator& a) { a.setTrigger("Jump"), a.setBool("On Air", true); }, 40,
        "InAir"},
       {"fog fall", [](Animator& a) { a.setTrigger("Jump"), a.setBool("On Air", true); }, 160,
@@ -74,6 +78,118 @@ TEST_F(ShippedAnimation, RunnerParametersDriveTheirStates) {
     c.set(a);
     frames(c.frames);
     EXPECT_EQ(a.currentStateName(), c.state) << c.what;
+  }
+}
+
+// The runner controller decides one state for each combination of the parameters it is given:
+// from whichever state it is in, held parameters lead to one state that then plays on, never
+// swapping back and forth nor restarting.
+TEST_F(ShippedAnimation, EachCombinationOfRunnerParametersSettlesInOneState) {
+  const char* starts[] = {"Idle", "Run", "Jump", "InAir", "Land", "Climb", "WallRunL", "WallRunR"};
+  Animator& a = rig();
+  int cases = 0;
+  for (int bits = 0; bits < 64; ++bits) {
+    const bool climb = bits & 1, left = bits & 2, right = bits & 4, onAir = bits & 8;
+    const float move = (bits & 16) ? 3 : 0, groundSpeed = (bits & 32) ? 6 : 0;
+    const bool moving = move > 0.5f || groundSpeed > 1;
+    const char* expected = climb            ? "Climb"
+                           : left && onAir  ? "WallRunL"
+                           : right && onAir ? "WallRunR"
+                           : onAir          ? "InAir"
+                           : moving         ? "Run"
+                                            : "Idle";
+    for (const char* start : starts) {
+      a.rebind();
+      a.play(start);
+      a.setBool("Climb", climb);
+      a.setBool("Wall Run L", left);
+      a.setBool("Wall Run R", right);
+      a.setBool("On Air", onAir);
+      a.setFloat("Move", move);
+      a.setFloat("Ground Speed", groundSpeed);
+      frames(50);  // through a jump and a landing, short of a fall into the fog
+      const std::string settled = a.currentStateName();
+      std::string what = std::string("from ") + start + ": climb " + std::to_string(climb) +
+                         " left " + std::to_string(left) + " right " + std::to_string(right) +
+                         " on air " + std::to_string(onAir) + " moving " + std::to_string(moving);
+      EXPECT_EQ(settled, expected) << what;
+      float last = a.normalizedTime();
+      for (int i = 0; i < 30; ++i) {
+        frames(1);
+        ASSERT_EQ(a.currentStateName(), settled) << what << ", frame " << i;
+        ASSERT_GT(a.normalizedTime(), last) << what << ": restarted at frame " << i;
+        last = a.normalizedTime();
+      }
+      ++cases;
+    }
+  }
+  EXPECT_EQ(cases, 64 * 8);
+}
+
+// A jump or a slide fired during a climb or a wall run is no move of the rig's there (the runner
+// stays on its wall), and is not played afterwards either; one fired again during its own state
+// is not played a second time after it.
+TEST_F(ShippedAnimation, MovesFiredWhereTheyHaveNoPlaceAreUsedUp) {
+  struct Case {
+    const char* what;
+    const char* hold;     // the bool held while the move fires
+    const char* trigger;  // fired twice, a third of a second apart
+    float value;          // "Jump Float" or "Jump Over Float"
+    const char* during;   // the state shown meanwhile
+    const char* after;    // once the bool is cleared (the rig on the ground, moving)
+  } cases[] = {
+      {"jump in a wall run", "Wall Run L", "Jump", 2, "WallRunL", "Land"},
+      {"boost jump in a wall run", "Wall Run R", "Jump", 7, "WallRunR", "Land"},
+      {"slide in a climb", "Climb", "Jump Over", 0, "Climb", "Run"},
+      {"jump in a climb", "Climb", "Jump", 2, "Climb", "Run"},
+      {"slide in a slide", "", "Jump Over", 0, "Slide", "Run"},
+      {"vault in a vault", "", "Jump Over", 5, "JumpOver", "Run"},
+  };
+  for (const Case& c : cases) {
+    Animator& a = rig();
+    a.setFloat("Move", 3);
+    frames(20);
+    if (*c.hold) a.setBool(c.hold, true);
+    a.setBool("On Air", *c.hold && std::string(c.hold) != "Climb");
+    const std::string value = std::string(c.trigger) + " Float";
+    for (int shot = 0; shot < 2; ++shot) {
+      a.setFloat(value, c.value);
+      a.setTrigger(c.trigger);
+      for (int i = 0; i < 20; ++i) {
+        frames(1);
+        EXPECT_EQ(a.currentStateName(), c.during) << c.what << ", shot " << shot << ", frame " << i;
+      }
+    }
+    if (*c.hold) a.setBool(c.hold, false);
+    a.setBool("On Air", false);
+    frames(1);
+    if (*c.hold) {
+      EXPECT_EQ(a.currentStateName(), c.after) << c.what;
+    }
+    frames(60);
+    EXPECT_EQ(a.currentStateName(), "Run") << c.what << ": nothing is played late";
+    EXPECT_FALSE(a.triggerSet(c.trigger)) << c.what;
+  }
+}
+
+TEST_F(ShippedAnimation, TheRunCycleTurnsAtThePaceGiven) {
+  struct Case {
+    float pace;
+    int leftSteps;  // the left leg's leads in two seconds
+  } cases[] = {{1, 4}, {1.5f, 6}, {0.75f, 3}};
+  for (const Case& c : cases) {
+    rig("rivals/rival_model_2.json").setFloat("Move", 2);
+    model->getComponent<Animator>()->setFloat("Pace", c.pace);
+    frames(30);
+    int leftSteps = 0;
+    bool wasAhead = forward(kLeftThigh) > forward(kRightThigh);
+    for (int i = 0; i < 120; ++i) {
+      frames(1);
+      const bool ahead = forward(kLeftThigh) > forward(kRightThigh);
+      if (ahead && !wasAhead) ++leftSteps;
+      wasAhead = ahead;
+    }
+    EXPECT_EQ(leftSteps, c.leftSteps) << "pace " << c.pace;
   }
 }
 
@@ -210,7 +326,7 @@ TEST_F(ShippedAnimation, TheSamePosesFromTwoRuns) {
       if (i == 5) a.setFloat("Move", 2);
       if (i == 50) a.setTrigger("Jump"), a.setBool("On Air", true);
       if (i == 90) a.setBool("On Air", false);
-      if (i == 130) a.setBool("Wall Run R", true);
+      if (i == 130) a.setBool("Wall Run R", true), a.setBool("On Air", true);
       if (i == 170) a.setBool("Wall Run R", false), a.setBool("Climb", true);
       frames(1);
       for (const char* bone : {kLeftThigh, kRightArm, kSpine}) {

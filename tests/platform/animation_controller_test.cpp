@@ -297,6 +297,95 @@ TEST_F(AnimationControllerTest, TheSamePosesFromTwoRuns) {
   EXPECT_EQ(run(), run());
 }
 
+// Two bools that may hold at once, a trigger fired again while its state plays, a state that
+// uses up a trigger it has no move for, a clock set by a parameter, and a fade cut short.
+constexpr const char* kDeciding = R"({
+  "parameters": [
+    {"name": "Hang", "type": "bool"}, {"name": "Lean", "type": "bool"},
+    {"name": "Hop", "type": "trigger"}, {"name": "Rate", "type": "float", "default": 1}],
+  "layers": [{"initialState": "Idle", "states": [
+      {"name": "Idle"},
+      {"name": "Hang", "clip": "test/rise.json", "absorbs": ["Hop"]},
+      {"name": "Lean", "clip": "test/swing.json"},
+      {"name": "Hop", "clip": "test/rise.json", "speedParameter": "Rate"}],
+    "transitions": [
+      {"anyState": true, "to": "Hang", "conditions": [{"parameter": "Hang"}], "duration": 0.5},
+      {"anyState": true, "to": "Lean", "conditions": [{"parameter": "Lean"}], "duration": 0.5},
+      {"anyState": true, "to": "Hop", "conditions": [{"parameter": "Hop"}]},
+      {"from": "Hang", "to": "Idle", "conditions": [{"parameter": "Hang", "is": false}]},
+      {"from": "Lean", "to": "Idle", "conditions": [{"parameter": "Lean", "is": false}]},
+      {"from": "Hop", "to": "Idle", "exitTime": 1}]}]})";
+
+TEST_F(AnimationControllerTest, TheFirstAnyStateTransitionThatHoldsDecidesAndKeepsItsStatePlaying) {
+  engine().animations().addController("test/deciding.json", kDeciding);
+  Animator& a = make("test/deciding.json");
+  a.setBool("Lean", true);
+  frames(2);
+  ASSERT_EQ(a.currentStateName(), "Lean");
+  a.setBool("Hang", true);  // both hold from here on: the first listed wins, once
+  for (int i = 0; i < 30; ++i) {
+    frames(1);
+    EXPECT_EQ(a.currentStateName(), "Hang") << "frame " << i;
+  }
+  // Entered in the first of the 30 frames and sampled at its start there.
+  EXPECT_NEAR(a.normalizedTime(), 29.0f / 60, 1e-4) << "played on, never restarted";
+}
+
+TEST_F(AnimationControllerTest, AMoveFiredAgainWhileItPlaysOrWhereItHasNoPlaceIsNotPlayedLater) {
+  engine().animations().addController("test/deciding.json", kDeciding);
+  struct Case {
+    const char* what;
+    const char* hold;  // the bool held while "Hop" fires; "" for none
+  } cases[] = {{"again during the hop", ""}, {"during a state that uses it up", "Hang"}};
+  for (const Case& c : cases) {
+    Animator& a = make("test/deciding.json");
+    if (*c.hold) a.setBool(c.hold, true);
+    a.setTrigger("Hop");
+    frames(20);
+    a.setTrigger("Hop");
+    frames(10);
+    EXPECT_FALSE(a.triggerSet("Hop")) << c.what;
+    if (*c.hold) a.setBool(c.hold, false);
+    frames(60);  // past the end of one hop
+    EXPECT_EQ(a.currentStateName(), "Idle") << c.what;
+  }
+}
+
+TEST_F(AnimationControllerTest, ASpeedParameterSetsTheStatesClock) {
+  engine().animations().addController("test/deciding.json", kDeciding);
+  struct Case {
+    float rate;
+    float expected;  // the hop's normalised time after 0.25 s
+  } cases[] = {{2, 0.5f}, {0.5f, 0.125f}, {std::nanf(""), 0.25f}};
+  for (const Case& c : cases) {
+    Animator& a = make("test/deciding.json");
+    a.setFloat("Rate", c.rate);
+    a.setTrigger("Hop");
+    a.advance(0);
+    a.advance(0.25f);
+    EXPECT_NEAR(a.normalizedTime(), c.expected, 1e-5) << c.rate;
+  }
+}
+
+TEST_F(AnimationControllerTest, AFadeCutShortGoesOnFromThePoseAsShown) {
+  engine().animations().addController("test/deciding.json", kDeciding);
+  Animator& a = make("test/deciding.json");
+  a.setBool("Lean", true);
+  a.advance(0);      // Idle -> Lean over 0.5 s
+  a.advance(0.25f);  // halfway: the swing's 22.5 degrees at half weight
+  const float shown = armPitch();
+  ASSERT_NEAR(shown, 11.25f, 0.05f);
+  a.setBool("Hang", true);
+  a.advance(0);  // Lean -> Hang over 0.5 s, cutting the first fade short
+  EXPECT_NEAR(armPitch(), shown, 1e-3) << "no snap to where the first fade was going";
+  a.advance(0.25f);  // halfway from the pose as it was to Hang (no turn, 0.5 up)
+  EXPECT_NEAR(armPitch(), shown / 2, 0.05f);
+  EXPECT_NEAR(arm->localPosition().y, 0.25f, 1e-4);
+  a.advance(0.25f);
+  EXPECT_NEAR(armPitch(), 0, 1e-3);
+  EXPECT_NEAR(arm->localPosition().y, 1.0f, 1e-4);
+}
+
 TEST_F(AnimationControllerTest, BrokenFilesNameFileAndPlace) {
   auto& lib = engine().animations();
   struct Case {
@@ -311,6 +400,16 @@ TEST_F(AnimationControllerTest, BrokenFilesNameFileAndPlace) {
        "conditions[0].parameter: unknown parameter \"Nope\""},
       {R"({"layers": [{"states": [{"name": "A", "clip": "test/missing.json"}]}]})",
        "test/missing.json: cannot be read"},
+      {R"({"parameters": [{"name": "Go", "type": "trigger"}],
+          "layers": [{"states": [{"name": "A", "speedParameter": "Go"}]}]})",
+       "states[0].speedParameter: \"Go\" is not a float"},
+      {R"({"layers": [{"states": [{"name": "A", "speedParameter": "Rate"}]}]})",
+       "states[0].speedParameter: unknown parameter \"Rate\""},
+      {R"({"parameters": [{"name": "Up", "type": "bool"}],
+          "layers": [{"states": [{"name": "A", "absorbs": ["Up"]}]}]})",
+       "states[0].absorbs[0]: \"Up\" is not a trigger"},
+      {R"({"layers": [{"states": [{"name": "A", "absorbs": [3]}]}]})",
+       "states[0].absorbs[0]: expected the name of a trigger"},
   };
   for (const Case& c : cases) {
     try {
