@@ -17,7 +17,7 @@ class RunCycleTest : public RivalTest {
       rival = rivals_test::makeRival(e, {0, 50, 0});
       cycle = &rival.root->addComponent<game::RunCycle>();
     });
-    step(1);  // the rival starts and finds its model
+    step(1);                         // the rival starts and finds its model
     rival.enemy->setEnabled(false);  // only the test moves it from here
   }
   // `seconds` of frames at the velocity `v`.
