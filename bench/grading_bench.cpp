@@ -7,7 +7,6 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/rendering/camera.h"
-#include "platform/rendering/graphics.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/render_texture.h"
 #include "platform/services/local_services.h"
@@ -37,7 +36,6 @@ void BM_ColorGradingPass(benchmark::State& state) {
   bench::AllocationScope allocations;
   for (auto _ : state) {
     grading->onRenderImage(source, destination);
-    platform::Graphics::clearPasses();
   }
   state.counters["allocs_per_frame"] = allocations.perIteration(state.iterations());
 }

@@ -72,7 +72,7 @@ const RenderTexture* CameraRenderer::finalPicture(int index) const {
 void CameraRenderer::render(Engine& engine, RenderDevice& device) {
   LogScope logScope(engine.log());
   DeviceScope deviceScope(device);
-  Graphics::clearPasses();
+  device.beginFrame();
   static const int depthId = Material::propertyToID("_CameraDepthTexture");
 
   engine.findObjectsOfType(cameras_);
@@ -87,7 +87,10 @@ void CameraRenderer::render(Engine& engine, RenderDevice& device) {
     Pictures& p = *pictures_[static_cast<size_t>(index)];
     const bool depth = camera->depthTextureMode == DepthTextureMode::Depth;
     if (depth) Shader::setGlobalTexture(depthId, &p.depth);
-    device.drawCamera(engine, *camera, p.source, depth ? &p.depth : nullptr);
+    if (device.drawsCameras()) {
+      builder_.gather(engine, *camera, p.source.width(), p.source.height(), list_);
+      device.drawCamera(list_, p.source, depth ? &p.depth : nullptr);
+    }
 
     RenderTexture* in = &p.source;
     RenderTexture* out = &p.destination;

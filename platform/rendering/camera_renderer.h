@@ -1,10 +1,13 @@
 #pragma once
-// The drawing phase shared by backends: each active camera's picture, its depth picture when
-// asked for, then the screen effects of the components on the camera's object in their order,
-// all through the backend's render device; the first camera's final picture is presented.
+// The drawing phase shared by backends: each active camera's draw list gathered from the scene
+// and drawn into its picture (and its depth picture when asked for), then the screen effects
+// of the components on the camera's object in their order, all through the backend's render
+// device; the first camera's final picture is presented.
 #include <memory>
 #include <vector>
 
+#include "platform/rendering/draw_list.h"
+#include "platform/rendering/draw_list_builder.h"
 #include "platform/rendering/render_texture.h"
 
 namespace platform {
@@ -42,6 +45,8 @@ class CameraRenderer {
   int width_ = 1080;
   int height_ = 1920;
   int camerasDrawn_ = 0;
+  DrawListBuilder builder_;
+  DrawList list_;  // the camera's being drawn; its storage is kept from frame to frame
   std::vector<Camera*> cameras_;                     // scratch, kept to avoid per-frame allocation
   std::vector<std::unique_ptr<Pictures>> pictures_;  // per camera slot, reused across frames
   std::vector<const RenderTexture*> finals_;

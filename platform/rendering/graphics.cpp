@@ -11,8 +11,8 @@ namespace platform {
 
 namespace {
 
+// The device and the log of the backend drawing now: set for its drawing phase only.
 struct GraphicsState {
-  std::vector<BlitRecord> passes;
   Log* log = nullptr;
   RenderDevice* device = nullptr;
 };
@@ -37,7 +37,6 @@ void Graphics::blit(RenderTexture& source, RenderTexture& destination, Material*
       std::cerr << line << '\n';
     return;
   }
-  state().passes.push_back(BlitRecord{&source, &destination, material, pass});
   ++destination.writes_;
   destination.lastSource_ = &source;
   destination.lastMaterial_ = material;
@@ -45,12 +44,6 @@ void Graphics::blit(RenderTexture& source, RenderTexture& destination, Material*
   if (RenderDevice* d = state().device) d->blit(source, destination, *material, pass);
 }
 
-const std::vector<BlitRecord>& Graphics::passes() {
-  return state().passes;
-}
-void Graphics::clearPasses() {
-  state().passes.clear();
-}
 void Graphics::setLog(Log* log) {
   state().log = log;
 }

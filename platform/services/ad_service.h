@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class AdOverlay;
+
 class AdService {
  public:
   using RewardCallback = std::function<void(bool completed, const std::string& advertiser)>;
@@ -23,6 +25,8 @@ class AdService {
   virtual void showRewardedVideo(Component& owner, RewardCallback callback) = 0;
   // Engine side: called once per frame in the timer phase to deliver finished videos.
   virtual void deliverDue() = 0;
+  // The overlay a screen draws this service's videos with; none when they play elsewhere.
+  virtual AdOverlay* overlay() { return nullptr; }
 };
 
 }  // namespace platform

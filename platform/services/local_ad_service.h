@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/services/ad_overlay.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/stand_in_video.h"
 
@@ -17,7 +18,7 @@ class Log;
 
 enum class AdPolicy { Complete, Close };
 
-class LocalAdService : public AdService {
+class LocalAdService : public AdService, public AdOverlay {
  public:
   static constexpr const char* kAdvertiser = "LocalAds";
 
@@ -37,18 +38,21 @@ class LocalAdService : public AdService {
   // the order asked, every video asked for before the previous frame's deliverDue(); a
   // callback whose owner is gone is dropped. A callback may ask for another video.
   void deliverDue() override;
+  AdOverlay* overlay() override { return this; }
 
   // --- On screen ------------------------------------------------------------------------------
   // Set by the desktop's interface, which draws the overlay and advances it every frame.
-  void setOnScreen(bool onScreen) { onScreen_ = onScreen; }
+  void setOnScreen(bool onScreen) override { onScreen_ = onScreen; }
   bool onScreen() const { return onScreen_; }
   // The video on screen now, or nullptr. While there is one it takes every click.
-  const StandInVideo* showing() const { return videos_.empty() ? nullptr : &videos_.front().video; }
+  const StandInVideo* showing() const override {
+    return videos_.empty() ? nullptr : &videos_.front().video;
+  }
   // Real seconds since the last call: a video whose countdown runs out ends, completed.
-  void advanceVideo(float seconds);
+  void advanceVideo(float seconds) override;
   // The player's close (or skip) button: ends the video now, completed only if it had run to
   // its end. False when no video is shown or its button is not offered yet.
-  bool closeVideo();
+  bool closeVideo() override;
 
   void setPolicy(AdPolicy policy) { policy_ = policy; }
   AdPolicy policy() const { return policy_; }

@@ -2,7 +2,6 @@
 // "ColorGrading" material with the scene's values.
 #include <gtest/gtest.h>
 
-#include "platform/rendering/graphics.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/material_library.h"
 #include "presentation/color_grading.h"
@@ -22,7 +21,7 @@ TEST_F(EngineFixture, RaceCameraGradesEveryFrameThroughTheGradingMaterial) {
   ASSERT_NE(grading, nullptr);
   ASSERT_EQ(grading->material, &platform::MaterialLibrary::get("ColorGrading"));
 
-  const auto& passes = platform::Graphics::passes();
+  const auto& passes = backend_.recording().passes();
   ASSERT_EQ(passes.size(), 1u);
   EXPECT_EQ(passes[0].material, grading->material);
   EXPECT_EQ(backend_.renderer().finalPicture(0), &backend_.renderer().pictures(0)->destination);

@@ -147,8 +147,8 @@ TEST_F(Rendering, EachFrameTheEffectOnTheCameraDrawsItsSourceIntoItsDestination)
   frames(2);
   ASSERT_EQ(renderer().camerasDrawn(), 1);
   const auto* pics = renderer().pictures(0);
-  ASSERT_EQ(Graphics::passes().size(), 1u);  // this frame's passes only
-  const BlitRecord& r = Graphics::passes()[0];
+  ASSERT_EQ(backend_.recording().passes().size(), 1u);  // this frame's passes only
+  const BlitRecord& r = backend_.recording().passes()[0];
   EXPECT_EQ(r.source, &pics->source);
   EXPECT_EQ(r.destination, &pics->destination);
   EXPECT_EQ(r.material, &m);
@@ -164,7 +164,7 @@ TEST_F(Rendering, EffectsChainAndOnlyActiveEnabledOnesRun) {
   effects[1]->setEnabled(false);
   frames(1);
   EXPECT_EQ(effects[1]->calls, 0);
-  ASSERT_EQ(Graphics::passes().size(), 2u);
+  ASSERT_EQ(backend_.recording().passes().size(), 2u);
   // The second running effect reads what the first drew.
   EXPECT_EQ(effects[2]->lastSource, effects[0]->lastDestination);
   EXPECT_NE(effects[2]->lastDestination, effects[2]->lastSource);
@@ -174,7 +174,7 @@ TEST_F(Rendering, EffectsChainAndOnlyActiveEnabledOnesRun) {
   frames(1);
   EXPECT_EQ(renderer().camerasDrawn(), 0);
   EXPECT_EQ(effects[0]->calls, 1);
-  EXPECT_TRUE(Graphics::passes().empty());
+  EXPECT_TRUE(backend_.recording().passes().empty());
 }
 
 TEST_F(Rendering, APassThroughNoMaterialDrawsNothingAndLogsOneLine) {
@@ -182,7 +182,7 @@ TEST_F(Rendering, APassThroughNoMaterialDrawsNothingAndLogsOneLine) {
   engine().log().takeNew();
   frames(5);
   EXPECT_EQ(effects[0]->calls, 5);
-  EXPECT_TRUE(Graphics::passes().empty());
+  EXPECT_TRUE(backend_.recording().passes().empty());
   EXPECT_EQ(renderer().pictures(0)->destination.writes(), 0);
   auto lines = engine().log().takeNew();
   ASSERT_EQ(lines.size(), 1u);

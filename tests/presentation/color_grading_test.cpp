@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/rendering/camera.h"
-#include "platform/rendering/graphics.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/render_texture.h"
 #include "platform/rendering/shader.h"
@@ -72,7 +71,7 @@ TEST_F(Grading, DefaultsHandOverNeutralValuesAndDrawOnePassZero) {
   EXPECT_EQ(sets("_CentralFactor"), 0);
   EXPECT_EQ(sets("_SideFactor"), 0);
 
-  const auto& passes = platform::Graphics::passes();
+  const auto& passes = backend_.recording().passes();
   ASSERT_EQ(passes.size(), 1u);
   const auto* pictures = renderer().pictures(0);
   EXPECT_EQ(passes[0].source, &pictures->source);
@@ -192,7 +191,7 @@ TEST_F(Grading, MaskGlobalIsSetOnceAtCreationAndIsWhiteWithoutAMask) {
 TEST_F(Grading, WithoutMaterialThePictureGoesOnUngradedAndIsReportedOnce) {
   gradedCamera().material = nullptr;
   frames(3);
-  EXPECT_TRUE(platform::Graphics::passes().empty());
+  EXPECT_TRUE(backend_.recording().passes().empty());
   EXPECT_EQ(renderer().finalPicture(0), &renderer().pictures(0)->source);
   int reports = 0;
   for (const auto& line : engine().log().lines())

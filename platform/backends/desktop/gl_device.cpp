@@ -138,11 +138,10 @@ void GlDevice::ensureMultisample(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlDevice::drawCamera(Engine& engine, const Camera& camera, RenderTexture& picture,
-                          RenderTexture* depth) {
+void GlDevice::drawCamera(const DrawList& list, RenderTexture& picture, RenderTexture* depth) {
   Target& out = target(picture, false);
   ensureMultisample(out.width, out.height);
-  scene_.draw(engine, camera, msFbo_, out.width, out.height);
+  scene_.draw(list, msFbo_, out.width, out.height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
   glBlitFramebuffer(0, 0, out.width, out.height, 0, 0, out.width, out.height, GL_COLOR_BUFFER_BIT,

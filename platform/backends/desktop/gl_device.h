@@ -28,8 +28,7 @@ class GlDevice : public RenderDevice {
   // False with the reason when the device's own shaders do not build.
   bool init(std::string& error);
 
-  void drawCamera(Engine& engine, const Camera& camera, RenderTexture& target,
-                  RenderTexture* depth) override;
+  void drawCamera(const DrawList& list, RenderTexture& target, RenderTexture* depth) override;
   void blit(const RenderTexture& source, RenderTexture& destination, const Material& material,
             int pass) override;
   void present(const RenderTexture& picture) override;

@@ -150,10 +150,6 @@ Mesh buildMesh(VisualMesh mesh, MeshDetail detail) {
   return m;
 }
 
-bool hasCoarseMesh(VisualMesh mesh) {
-  return mesh == VisualMesh::Cylinder || mesh == VisualMesh::Capsule || mesh == VisualMesh::Sphere;
-}
-
 bool isClosed(VisualMesh mesh) {
   return mesh != VisualMesh::Plane;
 }

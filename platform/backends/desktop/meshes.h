@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/rendering/mesh_detail.h"
 #include "platform/rendering/visual.h"
 
 namespace platform::desktop {
@@ -20,12 +21,7 @@ struct Mesh {
   std::vector<uint16_t> indices;  // three a triangle
 };
 
-// Round shapes come in two levels: the full one, and a coarser one for runners and props too
-// small on screen for their facets to show.
-enum class MeshDetail { Full, Coarse };
-
 Mesh buildMesh(VisualMesh mesh, MeshDetail detail = MeshDetail::Full);
-bool hasCoarseMesh(VisualMesh mesh);
 // The shapes that enclose a volume (all but the plane): their back faces never show.
 bool isClosed(VisualMesh mesh);
 

@@ -56,7 +56,7 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aColor2;
 layout(location = 8) in vec4 aParams;   // surface, pattern scale, casts shadows, rim light
-layout(location = 9) in vec4 aSize;     // the visual's size in metres
+layout(location = 9) in vec4 aSize;     // the visual's size in metres, its opacity
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorldPos;
@@ -68,6 +68,7 @@ out vec4 vColor2;
 out vec4 vParams;
 out vec4 vLightPos;
 out vec3 vSize;
+out float vOpacity;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPos, 1.0);
@@ -81,6 +82,7 @@ void main() {
   vColor2 = aColor2;
   vParams = aParams;
   vSize = aSize.xyz;
+  vOpacity = aSize.w;
   vLightPos = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
@@ -98,6 +100,7 @@ in vec4 vColor2;
 in vec4 vParams;
 in vec4 vLightPos;
 in vec3 vSize;
+in float vOpacity;
 out vec4 fragColor;
 uniform sampler2DShadow uShadowMap;
 )") + kLighting + R"(
@@ -192,7 +195,7 @@ void main() {
     color += vec3(1.0, 0.9, 0.7) * pow(facing, 2.5) * vParams.w;
   }
   color = applyFog(color, vWorldPos);
-  fragColor = vec4(color, alpha);
+  fragColor = vec4(color, alpha * vOpacity);
 }
 )";
   return source.c_str();

@@ -3,7 +3,7 @@
 // and simulation.
 #include "platform/core/backend.h"
 #include "platform/rendering/camera_renderer.h"
-#include "platform/rendering/render_device.h"
+#include "platform/rendering/recording_device.h"
 
 namespace platform {
 
@@ -24,6 +24,9 @@ class HeadlessBackend : public Backend {
   std::string name() const override { return "headless"; }
   // The cameras' pictures of the last frame drawn, for tests.
   const CameraRenderer& renderer() const { return renderer_; }
+  // What the last frame drew: its passes, and its cameras' draw lists once asked to keep them.
+  RecordingDevice& recording() { return device_; }
+  const RecordingDevice& recording() const { return device_; }
 
  private:
   CameraRenderer renderer_;

@@ -2,7 +2,7 @@
 
 namespace platform {
 
-// Cameras and screen effects run on pictures without pixels; Graphics records every pass.
+// Cameras and screen effects run on pictures without pixels; the device records every pass.
 void HeadlessBackend::draw(Engine& engine) {
   renderer_.render(engine, device_);
 }

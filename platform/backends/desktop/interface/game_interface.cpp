@@ -7,7 +7,8 @@
 #include "platform/backends/desktop/interface/canvas_drawing.h"
 #include "platform/backends/desktop/interface/video_overlay.h"
 #include "platform/core/engine.h"
-#include "platform/services/local_ad_service.h"
+#include "platform/services/ad_overlay.h"
+#include "platform/services/ad_service.h"
 
 namespace platform::desktop {
 
@@ -118,7 +119,7 @@ void GameInterface::draw(Engine& engine, int width, int height) {
   engine_ = &engine;
   screen_ = {static_cast<float>(width), static_cast<float>(height)};
   if (!ads_) {
-    ads_ = dynamic_cast<LocalAdService*>(&engine.ads());
+    ads_ = engine.ads().overlay();
     if (ads_) ads_->setOnScreen(true);
   }
   if (resources_.assetsDir.empty()) {

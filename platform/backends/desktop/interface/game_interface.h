@@ -15,7 +15,7 @@
 struct ImGuiContext;
 
 namespace platform {
-class LocalAdService;
+class AdOverlay;
 }
 
 namespace platform::desktop {
@@ -40,7 +40,7 @@ class GameInterface : public InterfaceDrawer {
   Inspector inspector_;
   PointerPress press_;
   Engine* engine_ = nullptr;  // the engine of the last frame drawn
-  LocalAdService* ads_ = nullptr;
+  AdOverlay* ads_ = nullptr;  // the ad service's, when its videos are drawn here
   Vec2 screen_;
   Vec2 pointer_;
   bool pointerOver_ = false;

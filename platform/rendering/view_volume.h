@@ -4,9 +4,9 @@
 // player's perspective camera and for the sun's orthographic shadow camera alike.
 #include <array>
 
-#include "platform/backends/desktop/mat4.h"
+#include "platform/rendering/mat4.h"
 
-namespace platform::desktop {
+namespace platform {
 
 class ViewVolume {
  public:
@@ -30,4 +30,4 @@ struct Bounds {
 };
 Bounds unitMeshBounds(const Mat4& model);
 
-}  // namespace platform::desktop
+}  // namespace platform

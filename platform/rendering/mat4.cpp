@@ -1,8 +1,8 @@
-#include "platform/backends/desktop/mat4.h"
+#include "platform/rendering/mat4.h"
 
 #include <cmath>
 
-namespace platform::desktop {
+namespace platform {
 
 Mat4 Mat4::operator*(const Mat4& o) const {
   Mat4 r;
@@ -70,4 +70,4 @@ Mat4 Mat4::orthographic(float halfWidth, float halfHeight, float near, float far
   return r;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform

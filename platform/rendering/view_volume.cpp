@@ -1,9 +1,9 @@
-#include "platform/backends/desktop/view_volume.h"
+#include "platform/rendering/view_volume.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform::desktop {
+namespace platform {
 
 // A point is inside the clip volume when -w <= x, y, z <= w; each of those six sides, written
 // with the matrix's rows, is a plane in world space.
@@ -43,4 +43,4 @@ Bounds unitMeshBounds(const Mat4& model) {
   return {{model.at(0, 3), model.at(1, 3), model.at(2, 3)}, 0.5f * std::sqrt(farthest)};
 }
 
-}  // namespace platform::desktop
+}  // namespace platform

@@ -1,10 +1,10 @@
 #pragma once
-// Column-major 4 x 4 matrices for the OpenGL renderer, as the shaders read them.
+// Column-major 4 x 4 matrices, as the draw list hands them to a device and shaders read them.
 #include <array>
 
 #include "platform/core/math.h"
 
-namespace platform::desktop {
+namespace platform {
 
 struct Mat4 {
   std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -23,4 +23,4 @@ struct Mat4 {
   static Mat4 orthographic(float halfWidth, float halfHeight, float near, float far);
 };
 
-}  // namespace platform::desktop
+}  // namespace platform
