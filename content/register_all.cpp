@@ -14,6 +14,7 @@
 #include "presentation/test_script.h"
 #include "race/game_manager.h"
 #include "race/loading.h"
+#include "records/race_records.h"
 #include "rewards/level_complete_shop_manager.h"
 #include "rewards/shop_manager.h"
 #include "rivals/enemy.h"
@@ -41,8 +42,9 @@ void registerAllComponents() {
   // The reward screen and the shop.
   registry.add<game::LevelCompleteShopManager>();
   registry.add<game::ShopManager>();
-  // Around the race: the pause.
+  // Around the race: the pause and the best times.
   registry.add<game::PauseMenu>();
+  registry.add<game::RaceRecords>();
   // Screen effects and the demo controllers.
   registry.add<game::ColorGrading>();
   registry.add<game::DepthTexture>();

@@ -15,7 +15,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progress/saved_progress.h"
+#include "race/place_suffix.h"
 #include "race/rewarded_video_line.h"
+#include "race/stage_end_listener.h"
 #include "rivals/enemy.h"
 #include "runner/camera_follow.h"
 #include "runner/player.h"
@@ -39,20 +41,7 @@ constexpr int kAllStagesDone = 101;
 constexpr int kFirstDrawnPattern = 2;  // 0 and 1 are the fixed courses of stages 1 and 2
 const char* const kEndAnchor = "END";
 
-// Place suffix of the race labels; the final place text has its own, without the space.
-const char* placeSuffix(int place) {
-  switch (place) {
-    case 1:
-      return " ST";
-    case 2:
-      return " ND";
-    case 3:
-      return " RD";
-    default:
-      return " TH";
-  }
-}
-
+// The final place text has its own suffix, without the space.
 const char* finalSuffix(int place) {
   return placeSuffix(place) + 1;
 }
@@ -456,8 +445,9 @@ void GameManager::CompleteStage() {
   SetCurrentPostion();
 
   // 2-5.
+  const int stage = levelNo(prefs);
   setText(CompletepanelStageText,
-          "STAGE " + std::to_string(levelNo(prefs)) + "/" + std::to_string(kLastStage));
+          "STAGE " + std::to_string(stage) + "/" + std::to_string(kLastStage));
   setActive(GamePanel, false);
   setActive(EndPanel, true);
   cancelInvoke("SetCurrentPostion");
@@ -487,6 +477,7 @@ void GameManager::CompleteStage() {
     setActive(WinPanel, true);
     setText(FinalThText, "ST");
     applyKeyProgression();
+    tellStageEnd(stage);
     win.commit();
   } else {
     // 9. Lost: "LevelNo" stays, the course is replayed.
@@ -503,7 +494,13 @@ void GameManager::CompleteStage() {
       }
     }
     setActive(LosePanel, true);
+    tellStageEnd(stage);
   }
+}
+
+void GameManager::tellStageEnd(int stage) {
+  for (StageEndListener* listener : engine().findObjectsOfType<StageEndListener>())
+    listener->stageEnded(stage, Playerindex);
 }
 
 void GameManager::applyKeyProgression() {

@@ -107,6 +107,7 @@ class GameManager : public RaceLink {
   bool enoughTemplatesForDraw();
   void placeRunner(platform::SceneObject& runner, int place);
   void applyKeyProgression();
+  void tellStageEnd(int stage);
   platform::SceneObject* cameraRig() const;
   void contentError(const std::string& what);
 

@@ -1,4 +1,5 @@
-"""The menus around the race in the race scene: the pause button and its resume card.
+"""The menus around the race in the race scene: the pause button and its resume card, the
+best times on the end panel and the records list of the start line.
 
 make_course.py calls add_to(scene) while it writes scenes/main.json; the pictures come from
 make_menu_sprites.py. What the code relies on (names, bindings) is listed in docs/menus.md.
@@ -8,10 +9,14 @@ import make_menu_sprites
 PAUSE = "PauseMenu"
 GAME_PANEL = "Canvas/GamePanel"
 PAUSE_PANEL = "Canvas/PausePanel"
+RECORDS = "RaceRecords"
+RECORDS_PANEL = "Canvas/RecordsPanel"
+RECORD_ROWS = 8
+GOLD_TEXT = (1.0, 0.86, 0.35, 1)
 UI_SPRITES = "sprites/ui/"
-# The card behind a menu: the shop's dark blue, a touch more opaque, so the frozen race reads as
-# a backdrop and the buttons on top as the thing to press.
-CARD = (0.05, 0.06, 0.12, 0.92)
+# The card behind a menu: the shop's dark blue, opaque, over a dimmed backdrop, so the frozen
+# race reads as a backdrop and the buttons on the card as the thing to press.
+CARD = (0.05, 0.06, 0.12, 1)
 BACKDROP = (0.02, 0.03, 0.08, 0.55)
 
 
@@ -52,13 +57,54 @@ def pause_panel(kit):
     ])
 
 
+def records_panel(kit):
+    card = RECORDS_PANEL + "/Card"
+    rows = []
+    for i in range(RECORD_ROWS):
+        rows.append(kit.ui(f"Row{i}", pos=(0, 250 - 100 * i), size=(700, 90), active=False,
+                           comps=[kit.image((1, 1, 1, 0.06 if i % 2 == 0 else 0.0))], children=[
+            kit.ui("Stage", pos=(-200, 0), size=(280, 80), comps=[kit.text("STAGE 1", 44, kit.CAPTION, "left")]),
+            kit.ui("Time", pos=(90, 0), size=(220, 80), comps=[kit.text("0.00 s", 44, align="right")]),
+            kit.ui("Place", pos=(275, 0), size=(130, 80), comps=[kit.text("1 ST", 44, align="right")]),
+        ]))
+    return kit.ui("RecordsPanel", full=True, active=False, comps=[kit.image(BACKDROP), kit.comp("Visibility")],
+                  children=[kit.ui("Card", size=(820, 1300), comps=[kit.image(CARD)], children=[
+                      kit.ui("Title", pos=(0, 520), size=(700, 120), comps=[kit.text("RECORDS", 92)]),
+                      kit.ui("Header", pos=(0, 380), size=(700, 60), children=[
+                          kit.ui("Stage", pos=(-200, 0), size=(280, 60), comps=[kit.text("STAGE", 34, align="left")]),
+                          kit.ui("Time", pos=(90, 0), size=(220, 60), comps=[kit.text("BEST TIME", 34, align="right")]),
+                          kit.ui("Place", pos=(275, 0), size=(130, 60), comps=[kit.text("PLACE", 34, align="right")]),
+                      ]),
+                      kit.ui("Rows", full=True, children=rows),
+                      kit.ui("EmptyText", pos=(0, 100), size=(700, 200), active=False,
+                             comps=[kit.text("FINISH A STAGE TO SET A RECORD", 40)]),
+                      kit.button("CloseButton", card, "CLOSE", [kit.bind(RECORDS_PANEL, "Visibility", "Hide")],
+                                 pos=(0, -520), size=(520, 150), label_size=60),
+                  ])])
+
+
+def end_panel_times(kit):
+    """This race's time and the best one, between the place and the keys of the end panel."""
+    return [kit.ui("RaceTimeText", pos=(-200, 440), size=(380, 80), comps=[kit.text("", 56, align="right")]),
+            kit.ui("BestText", pos=(200, 440), size=(380, 80), comps=[kit.text("", 48, GOLD_TEXT, "left")])]
+
+
+def race_records(kit):
+    return kit.obj("RaceRecords", comps=[kit.comp(
+        "RaceRecords", RaceTimeText=kit.cref(kit.END_PANEL + "/RaceTimeText"),
+        BestText=kit.cref(kit.END_PANEL + "/BestText"), RecordsPanel=kit.ref(RECORDS_PANEL),
+        Rows=[kit.ref(f"{RECORDS_PANEL}/Card/Rows/Row{i}") for i in range(RECORD_ROWS)],
+        EmptyText=kit.ref(RECORDS_PANEL + "/Card/EmptyText"))])
+
+
 def pause_menu(kit):
     return kit.obj("PauseMenu", comps=[kit.comp(
         "PauseMenu", PauseButton=kit.ref(GAME_PANEL + "/PauseButton"), PausePanel=kit.ref(PAUSE_PANEL))])
 
 
 def add_to(scene):
-    """Adds the pause button, the resume card and their controller to the race scene."""
+    """Adds the pause button and its card, the best times and the records list, and their
+    controllers, to the race scene."""
     kit = _kit()
     make_menu_sprites.main()
     objects = scene["objects"]
@@ -71,6 +117,17 @@ def add_to(scene):
                     anchor=(0.5, 1), pos=(0, -130), active=False, extra=[kit.comp("Visibility")]))
     _button_of(_child(game_panel, "playeButton"))["fields"]["onClick"].append(
         kit.bind(GAME_PANEL + "/PauseButton", "Visibility", "Show"))
+    # The start line's records list, from the trophy at the lower left; the play button hides it
+    # with the shop, and starts the race's clock.
+    game_panel["children"].append(
+        icon_button(kit, "RecordsButton", GAME_PANEL, "trophy.png", [kit.bind(RECORDS, RECORDS, "ShowRecords")],
+                    pos=(-360, -760), size=120, extra=[kit.comp("Visibility")]))
+    play = _button_of(_child(game_panel, "playeButton"))["fields"]["onClick"]
+    play.append(kit.bind(GAME_PANEL + "/RecordsButton", "Visibility", "Hide"))
+    play.append(kit.bind(RECORDS, RECORDS, "RaceStarted"))
+    _child(canvas, "EndPanel")["children"].extend(end_panel_times(kit))
+    canvas["children"].append(records_panel(kit))
     canvas["children"].append(pause_panel(kit))
     objects.append(pause_menu(kit))
+    objects.append(race_records(kit))
     return scene

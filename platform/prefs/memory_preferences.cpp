@@ -16,6 +16,15 @@ class MemoryPreferences final : public Preferences {
     return found->second;
   }
 
+  std::optional<StageRecord> record(int stage) const override {
+    auto found = records_.find(stage);
+    if (found == records_.end()) return std::nullopt;
+    return found->second;
+  }
+  std::vector<std::pair<int, StageRecord>> records() const override {
+    return {records_.begin(), records_.end()};
+  }
+
   std::vector<std::string> keys() const override {
     std::vector<std::string> result;
     result.reserve(values_.size());
@@ -28,12 +37,21 @@ class MemoryPreferences final : public Preferences {
     values_.insert_or_assign(std::string(key), value);
   }
   void eraseAll() override { values_.clear(); }
+  void writeRecord(int stage, StageRecord record) override { records_[stage] = record; }
   // The values as they were when the transaction began, put back when it is undone.
-  void beginTransaction() override { before_ = values_; }
-  void commitTransaction() override { before_.clear(); }
+  void beginTransaction() override {
+    before_ = values_;
+    recordsBefore_ = records_;
+  }
+  void commitTransaction() override {
+    before_.clear();
+    recordsBefore_.clear();
+  }
   void rollbackTransaction() override {
     values_ = std::move(before_);
+    records_ = std::move(recordsBefore_);
     before_.clear();
+    recordsBefore_.clear();
   }
 
  private:
@@ -41,6 +59,8 @@ class MemoryPreferences final : public Preferences {
   using Values = std::map<std::string, Value, std::less<>>;
   Values values_;
   Values before_;
+  std::map<int, StageRecord> records_;
+  std::map<int, StageRecord> recordsBefore_;
 };
 
 }  // namespace

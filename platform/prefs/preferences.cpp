@@ -3,12 +3,24 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace platform {
 
 void Preferences::set(std::string_view key, Value value) {
   checkStorable(key, value);
   write(key, value);
+  if (depth_ == 0) committed();
+}
+
+void Preferences::setRecord(int stage, StageRecord record) {
+  if (!std::isfinite(record.bestTime) || record.bestTime < 0)
+    throw std::invalid_argument("preferences: cannot store the record of stage " +
+                                std::to_string(stage) + ": the time is not a number of seconds");
+  if (record.bestPlace < 1)
+    throw std::invalid_argument("preferences: cannot store the record of stage " +
+                                std::to_string(stage) + ": the place is below 1");
+  writeRecord(stage, record);
   if (depth_ == 0) committed();
 }
 

@@ -80,11 +80,28 @@ class Preferences {
   }
   bool has(std::string_view key) const { return get(key).has_value(); }
 
+  // A stage's best finish, kept in a table of its own beside the keys: the shortest finishing
+  // time (seconds of game time from the start to the finish line) and the best place (1 is
+  // first). Stages are whole numbers; no key is involved.
+  struct StageRecord {
+    double bestTime = 0;
+    int bestPlace = 0;
+    bool operator==(const StageRecord&) const = default;
+  };
+  virtual std::optional<StageRecord> record(int stage) const = 0;
+  // Every stage's record, by stage number.
+  virtual std::vector<std::pair<int, StageRecord>> records() const = 0;
+  // Replaces the stage's record, with the same durability as set(): inside a transaction it
+  // commits with the rest of the action. Throws std::invalid_argument for a time that is not a
+  // finite number of zero or more seconds, or a place below 1.
+  void setRecord(int stage, StageRecord record);
+
  protected:
   // What each store does; the public operations above add the checks, the transaction depth
   // and the commit listener around them.
   virtual void write(std::string_view key, Value value) = 0;
   virtual void eraseAll() = 0;
+  virtual void writeRecord(int stage, StageRecord record) = 0;
   virtual void beginTransaction() = 0;
   // Makes the open transaction's writes durable, or throws std::runtime_error having undone
   // them.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,15 @@ CREATE TABLE prefs (
 PRAGMA application_id = 1381257298;
 PRAGMA user_version = 1;
 COMMIT;
+)sql";
+
+// The stages' best finishes, apart from the keys. Stores made before it get it when opened.
+constexpr const char* kCreateRecords = R"sql(
+CREATE TABLE IF NOT EXISTS records (
+  stage INTEGER PRIMARY KEY NOT NULL,
+  best_time REAL NOT NULL CHECK (best_time >= 0),
+  best_place INTEGER NOT NULL CHECK (best_place >= 1)
+) STRICT;
 )sql";
 static_assert(kApplicationId == 1381257298);
 
@@ -117,6 +127,17 @@ std::optional<Preferences::Value> readValue(sqlite3_stmt* stmt, int typeColumn) 
   return std::nullopt;
 }
 
+// The time and place columns `column` and `column + 1` of a records row; nullopt for a record
+// no race could have set (an infinite time written by another program), which reads as none
+// rather than costing the player the rest of the store.
+std::optional<Preferences::StageRecord> readRecord(sqlite3_stmt* stmt, int column) {
+  const double time = sqlite3_column_double(stmt, column);
+  const sqlite3_int64 place = sqlite3_column_int64(stmt, column + 1);
+  if (!std::isfinite(time) || time < 0 || place < 1 || place > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return Preferences::StageRecord{time, static_cast<int>(place)};
+}
+
 enum class Contents { Empty, Store };
 
 // Decides whether the open file is empty, this program's store, or something else (returned as
@@ -137,8 +158,10 @@ std::variant<Contents, SqlitePreferences::Unreadable> inspect(sqlite3* db,
   if (applicationId != kApplicationId) return Unreadable{"it is not a preferences store"};
   if (version != kFormatVersion)
     return Unreadable{"its format version " + std::to_string(version) + " is not known"};
-  if (objects != decltype(objects){{"table", "prefs"}})
-    return Unreadable{"it does not hold the expected table"};
+  // The records table came later: a store made before it is still ours.
+  if (objects != decltype(objects){{"table", "prefs"}} &&
+      objects != decltype(objects){{"table", "prefs"}, {"table", "records"}})
+    return Unreadable{"it does not hold the expected tables"};
   {
     Statement check(db, "PRAGMA integrity_check");
     std::string verdict = check.step() ? columnText(check.get(), 0) : "no answer";
@@ -267,6 +290,7 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file) {
     }
     exec(raw, "PRAGMA synchronous = EXTRA");
     if (std::get<Contents>(contents) == Contents::Empty) exec(raw, kCreateSchema);
+    exec(raw, kCreateRecords);
     return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(db.release(), file));
   } catch (const SqliteError& error) {
     if (isDamage(error.code)) return Unreadable{error.message};
@@ -345,10 +369,17 @@ SqlitePreferences::SqlitePreferences(sqlite3* db, std::string file)
   begin_ = prepare("BEGIN IMMEDIATE");
   commit_ = prepare("COMMIT");
   rollback_ = prepare("ROLLBACK");
+  getRecord_ = prepare("SELECT best_time, best_place FROM records WHERE stage = ?1");
+  setRecord_ = prepare(
+      "INSERT INTO records (stage, best_time, best_place) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (stage) DO UPDATE SET best_time = excluded.best_time, "
+      "best_place = excluded.best_place");
+  records_ = prepare("SELECT stage, best_time, best_place FROM records ORDER BY stage");
 }
 
 SqlitePreferences::~SqlitePreferences() {
-  for (sqlite3_stmt* stmt : {get_, set_, clear_, keys_, begin_, commit_, rollback_})
+  for (sqlite3_stmt* stmt :
+       {get_, set_, clear_, keys_, begin_, commit_, rollback_, getRecord_, setRecord_, records_})
     sqlite3_finalize(stmt);
   // The last connection to close folds the log back into the file.
   sqlite3_close(db_);
@@ -357,7 +388,8 @@ SqlitePreferences::~SqlitePreferences() {
 sqlite3_stmt* SqlitePreferences::prepare(const char* sql) const {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
-    for (sqlite3_stmt* made : {get_, set_, clear_, keys_, begin_, commit_, rollback_})
+    for (sqlite3_stmt* made :
+         {get_, set_, clear_, keys_, begin_, commit_, rollback_, getRecord_, setRecord_, records_})
       sqlite3_finalize(made);
     std::string message = sqlite3_errmsg(db_);
     sqlite3_close(db_);
@@ -398,6 +430,36 @@ void SqlitePreferences::write(std::string_view key, Value value) {
   // One statement outside any open transaction commits on its own: when this returns, the
   // commit has been written and synced.
   if (sqlite3_step(set_) != SQLITE_DONE) fail("cannot write \"" + std::string(key) + "\"");
+}
+
+std::optional<Preferences::StageRecord> SqlitePreferences::record(int stage) const {
+  ResetOnExit reset{getRecord_};
+  sqlite3_bind_int64(getRecord_, 1, stage);
+  int rc = sqlite3_step(getRecord_);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) fail("cannot read the record of stage " + std::to_string(stage));
+  return readRecord(getRecord_, 0);
+}
+
+std::vector<std::pair<int, Preferences::StageRecord>> SqlitePreferences::records() const {
+  ResetOnExit reset{records_};
+  std::vector<std::pair<int, StageRecord>> result;
+  int rc;
+  while ((rc = sqlite3_step(records_)) == SQLITE_ROW)
+    if (auto record = readRecord(records_, 1))
+      result.emplace_back(static_cast<int>(sqlite3_column_int64(records_, 0)), *record);
+  if (rc != SQLITE_DONE) fail("cannot list the records");
+  return result;
+}
+
+void SqlitePreferences::writeRecord(int stage, StageRecord record) {
+  requireOpenTransaction();
+  ResetOnExit reset{setRecord_};
+  sqlite3_bind_int64(setRecord_, 1, stage);
+  sqlite3_bind_double(setRecord_, 2, record.bestTime);
+  sqlite3_bind_int64(setRecord_, 3, record.bestPlace);
+  if (sqlite3_step(setRecord_) != SQLITE_DONE)
+    fail("cannot write the record of stage " + std::to_string(stage));
 }
 
 void SqlitePreferences::eraseAll() {

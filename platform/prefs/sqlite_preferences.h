@@ -48,10 +48,13 @@ class SqlitePreferences final : public Preferences {
 
   std::optional<Value> get(std::string_view key) const override;
   std::vector<std::string> keys() const override;
+  std::optional<StageRecord> record(int stage) const override;
+  std::vector<std::pair<int, StageRecord>> records() const override;
 
  protected:
   void write(std::string_view key, Value value) override;
   void eraseAll() override;
+  void writeRecord(int stage, StageRecord record) override;
   void beginTransaction() override;
   void commitTransaction() override;
   void rollbackTransaction() override;
@@ -71,6 +74,9 @@ class SqlitePreferences final : public Preferences {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* getRecord_ = nullptr;
+  sqlite3_stmt* setRecord_ = nullptr;
+  sqlite3_stmt* records_ = nullptr;
 };
 
 }  // namespace platform

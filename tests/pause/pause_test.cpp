@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "apps/press_button.h"
 #include "pause/pause_menu.h"
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
-#include "platform/prefs/preferences.h"
-#include "platform/services/local_services.h"
 #include "platform/ui/text.h"
 #include "race/game_manager.h"
 #include "rivals/enemy.h"
 #include "runner/player.h"
+#include "support/shipped_race.h"
 
 namespace {
 
@@ -23,60 +20,25 @@ using platform::SceneObject;
 
 constexpr int kMinute = 60 * 60;  // frames of a minute at the headless pace
 
-// One race of the race scene, headless, in an engine of its own.
-struct Race {
-  platform::HeadlessBackend backend;
-  std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
-  platform::LocalServices services;
-  std::unique_ptr<platform::Engine> engine =
-      platform::makeEngine(backend, *prefs, services, ROOFTOP_TEST_ASSETS);
+// Pauses and stays paused for `n` frames. A lost focus is seen in a frame of the race,
+// which pauses as it ends; the button pauses before the next frame. Returns the frames of the
+// race run on the way (0 or 1).
+int pauseFor(Race& race, int n, bool byFocus) {
+  int raced = 0;
+  if (byFocus) {
+    race.engine->input().loseFocus();
+    race.engine->frame();
+    raced = 1;
+  } else {
+    EXPECT_TRUE(race.press("PauseButton"));
+  }
+  race.frames(n);
+  return raced;
+}
 
-  explicit Race(int stage, unsigned long seed = 7) {
-    game::GameManager::ResetRaceStatics();
-    prefs->setInt("LevelNo", stage);
-    engine->random().setSeed(seed);
-    engine->setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
-    engine->loadSceneNow(1);
-    engine->frame();
-  }
-  ~Race() { game::GameManager::ResetRaceStatics(); }
-
-  bool press(const std::string& name) { return app::pressButton(*engine, name).empty(); }
-  SceneObject* find(const std::string& path) { return engine->findPath(path); }
-  bool shown(const std::string& path) {
-    SceneObject* o = find(path);
-    return o && o->activeInHierarchy();
-  }
-  game::PauseMenu& menu() { return *engine->findObjectOfType<game::PauseMenu>(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->frame();
-  }
-  bool ended() { return shown("Canvas/EndPanel"); }
-  // Frames until the end panel shows (the player crossed the finish line), at most `limit`.
-  int runToEnd(int limit = 60 * 200) {
-    int n = 0;
-    while (!ended() && n < limit) {
-      engine->frame();
-      ++n;
-    }
-    return n;
-  }
-  // Pauses and stays paused for `n` frames. A lost focus is seen in a frame of the race,
-  // which pauses as it ends; the button pauses before the next frame. Returns the frames of the
-  // race run on the way (0 or 1).
-  int pauseFor(int n, bool byFocus) {
-    int raced = 0;
-    if (byFocus) {
-      engine->input().loseFocus();
-      engine->frame();
-      raced = 1;
-    } else {
-      EXPECT_TRUE(press("PauseButton"));
-    }
-    frames(n);
-    return raced;
-  }
-};
+game::PauseMenu& menu(Race& race) {
+  return *race.engine->findObjectOfType<game::PauseMenu>();
+}
 
 // What a race ended with: every runner where it stood, the clock, the places and the save.
 struct Outcome {
@@ -143,7 +105,7 @@ TEST(Pause, ARacePausedForAMinuteAtSeveralMomentsEndsAsTheSameRaceWithout) {
     at = moments[i];
     const bool byFocus = i % 2 == 1;
     const double clock = race.engine->time().time() + (byFocus ? 1.0 / 60 : 0);
-    at += race.pauseFor(kMinute, byFocus);
+    at += pauseFor(race, kMinute, byFocus);
     EXPECT_TRUE(race.engine->paused());
     EXPECT_TRUE(race.shown("Canvas/PausePanel"));
     EXPECT_NEAR(race.engine->time().time(), clock, 1e-9) << "game time moved while paused";
@@ -192,13 +154,13 @@ TEST(Pause, IsOfferedOnlyWhileARaceIsOn) {
 
   // A double press: the first pauses, the second finds the button covered by the card (and
   // Pause itself does nothing the second time); one resume goes on.
-  race.menu().Pause();
-  race.menu().Pause();
+  menu(race).Pause();
+  menu(race).Pause();
   race.engine->input().loseFocus();
   race.frames(3);
   EXPECT_TRUE(race.engine->paused());
-  race.menu().Resume();
-  race.menu().Resume();
+  menu(race).Resume();
+  menu(race).Resume();
   EXPECT_FALSE(race.engine->paused());
   race.frames(1);
   EXPECT_FALSE(race.engine->paused());
@@ -209,7 +171,7 @@ TEST(Pause, IsOfferedOnlyWhileARaceIsOn) {
   ASSERT_TRUE(race.ended());
   EXPECT_FALSE(race.shown("Canvas/GamePanel/PauseButton"));
   EXPECT_FALSE(race.press("PauseButton"));
-  race.menu().Pause();
+  menu(race).Pause();
   race.engine->input().loseFocus();
   race.frames(2);
   EXPECT_FALSE(race.engine->paused());
@@ -227,7 +189,7 @@ TEST(Pause, DoesNothingOnTheRewardScreen) {
   ASSERT_TRUE(race.shown("Canvas/subShopPanel"));
   race.engine->input().loseFocus();
   race.frames(2);
-  race.menu().Pause();
+  menu(race).Pause();
   EXPECT_FALSE(race.engine->paused());
   EXPECT_EQ(race.engine->time().timeScale(), 1) << "the reward screen's own time scale";
 }

@@ -267,6 +267,35 @@ TEST_P(PreferencesBehaviour, ATransactionLeftWithoutCommitUndoesEveryWriteAndTel
   EXPECT_EQ(commits, 1);
 }
 
+TEST_P(PreferencesBehaviour, StageRecordsStandApartFromTheKeysAndGoWithTheirTransaction) {
+  using Record = Preferences::StageRecord;
+  EXPECT_FALSE(prefs().record(3).has_value());
+  prefs().setRecord(7, {37.04, 2});
+  prefs().setRecord(3, {20.5, 1});
+  prefs().setRecord(7, {36.5, 1});
+  EXPECT_TRUE(prefs().keys().empty()) << "records are no keys";
+  {
+    // A win left halfway takes its record with it.
+    Preferences::Transaction win(prefs());
+    prefs().setInt("LevelNo", 4);
+    prefs().setRecord(3, {1, 1});
+    prefs().setRecord(9, {1, 1});
+  }
+  int commits = 0;
+  prefs().setCommitListener([&] { ++commits; });
+  prefs().setRecord(12, {0, 5});
+  EXPECT_EQ(commits, 1);
+  store_->restart();
+  EXPECT_FALSE(prefs().has("LevelNo"));
+  EXPECT_EQ(prefs().record(7), (Record{36.5, 1}));
+  const std::vector<std::pair<int, Record>> all = {{3, {20.5, 1}}, {7, {36.5, 1}}, {12, {0, 5}}};
+  EXPECT_EQ(prefs().records(), all);
+  // A time or place no race gives is refused, and the record stays.
+  for (Record bad : {Record{std::nan(""), 1}, Record{INFINITY, 1}, Record{-0.02, 1}, Record{3, 0}})
+    EXPECT_THROW(prefs().setRecord(7, bad), std::invalid_argument);
+  EXPECT_EQ(prefs().record(7), (Record{36.5, 1}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferencesBehaviour,
     ::testing::Values(StoreKind{"Memory", [] { return std::make_unique<MemoryStore>(); }},
@@ -499,6 +528,26 @@ INSTANTIATE_TEST_SUITE_P(
                                        fs::resize_file(file, 4096 + 10);
                                      }}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+TEST(FilePreferences, StoresWithoutTheRecordsTableOrWithARecordNoRaceSetOpenWithEverything) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  makeStore(file, 6);
+  // A store made before the records table: it gets one.
+  runSql(file, "DROP TABLE records;");
+  auto prefs = openWithoutNotice(file);
+  EXPECT_EQ(prefs->getInt("LevelNo"), 6);
+  EXPECT_TRUE(prefs->records().empty());
+  prefs->setRecord(6, {41.2, 3});
+  prefs.reset();
+  // A time no race gives, written by another program, reads as no record.
+  runSql(file, "INSERT INTO records VALUES (4, 9e999, 1);");
+  prefs = openWithoutNotice(file);
+  EXPECT_EQ(prefs->getInt("LevelNo"), 6);
+  EXPECT_FALSE(prefs->record(4).has_value());
+  const std::vector<std::pair<int, Preferences::StageRecord>> kept = {{6, {41.2, 3}}};
+  EXPECT_EQ(prefs->records(), kept);
+}
 
 TEST(FilePreferences, SettingAsideTwiceKeepsBothEarlierFilesAndTheirSideFiles) {
   TempDir dir;
