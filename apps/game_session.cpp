@@ -26,13 +26,14 @@ GameSession::GameSession(const std::string& dataFolder, const std::string& asset
     : backend_(orHeadless(std::move(backend))), seed_(seed) {
   namespace fs = std::filesystem;
   const fs::path folder(dataFolder);
-  std::string notice;
   try {
-    prefs_ = platform::openFilePreferences((folder / kPrefsFile).string(), &notice);
+    // Told at once: a store set aside counts as finished only once the player has been told.
+    prefs_ = platform::openFilePreferences(
+        (folder / kPrefsFile).string(),
+        [&](const std::string& line) { err << "rooftop: " << line << std::endl; });
   } catch (const std::exception& e) {
     throw StartError("the data folder \"" + dataFolder + "\" cannot be used: " + e.what());
   }
-  if (!notice.empty()) err << "rooftop: " << notice << '\n';
   analytics_ = std::make_unique<platform::JsonLinesAnalytics>((folder / kAnalyticsFile).string());
   services_.ads.setPolicy(ads);
   makeEngine(assetsFolder, analytics_.get());

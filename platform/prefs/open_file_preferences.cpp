@@ -1,5 +1,6 @@
-// Opening the file store: make sure the folder takes writes, open the store, and when the file
-// is not a readable store, set it aside and start a fresh one.
+// Opening the file store: clear what stopped starts left, make sure the folder takes writes,
+// finish a set-aside that a stopped start began, open the store, and when the file is not a
+// readable store, set it aside and start a fresh one.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/prefs/disk_calls.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/set_aside.h"
 #include "platform/prefs/sqlite_preferences.h"
@@ -29,13 +31,7 @@ void requireWritableFolder(const fs::path& folder) {
   if (error)
     throw std::runtime_error("preferences: cannot create the folder \"" + folder.string() +
                              "\": " + error.message());
-  std::string probe = (folder / ".prefs-write-test-XXXXXX").string();
-  int fd = ::mkstemp(probe.data());
-  if (fd < 0)
-    throw std::runtime_error("preferences: the folder \"" + folder.string() +
-                             "\" cannot be written: " + std::strerror(errno));
-  ::close(fd);
-  ::unlink(probe.c_str());
+  disk::OwnWork probe(folder, "write-test", disk::OwnWork::Kind::File);
 }
 
 // The notice is one line whatever SQLite's report or the path holds.
@@ -44,28 +40,6 @@ std::string oneLine(std::string text) {
     if (c == '\n' || c == '\r') c = ' ';
   return text;
 }
-
-// A folder of the program's own beside the store, removed with what is in it.
-class CheckFolder {
- public:
-  explicit CheckFolder(const fs::path& folder) {
-    std::string pattern = (folder / ".prefs-check-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-      throw std::runtime_error("preferences: the folder \"" + folder.string() +
-                               "\" cannot be written: " + std::strerror(errno));
-    path_ = pattern;
-  }
-  ~CheckFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  CheckFolder(const CheckFolder&) = delete;
-  CheckFolder& operator=(const CheckFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Larger than this, a file is not a store of a few dozen values; it is set aside unread.
 constexpr std::uintmax_t kLargestStore = 64u << 20;
@@ -78,11 +52,9 @@ bool copyStore(const fs::path& file, const fs::path& folder, fs::path& copy) {
   std::error_code error;
   if (fs::file_size(file, error) > kLargestStore && !error) return false;
   auto copyOne = [&](const fs::path& from, const fs::path& to) {
-    std::error_code failed;
-    fs::copy_file(from, to, failed);
-    if (failed)
-      throw std::runtime_error("preferences: cannot read the store file \"" + from.string() +
-                               "\": " + failed.message());
+    if (std::error_code failed = disk::copyFile(from, to))
+      throw std::runtime_error("preferences: cannot check the store file \"" + from.string() +
+                               "\" on a copy beside it: " + disk::describeError(failed.value()));
   };
   copyOne(file, copy);
   for (const char* suffix : kSideSuffixes) {
@@ -137,81 +109,228 @@ void moveStrayLogAside(const fs::path& file, std::string& told) {
          "\"; everything saved in the store is kept";
 }
 
+struct CheckVerdict {
+  std::optional<std::string> damage;  // why the file cannot be used as a store
+  SqlitePreferences::Rows kept;       // its values, when they could be read safely
+};
+
+// Checks `file` with its side files on copies in a folder of this start's own.
+CheckVerdict checkOnCopies(const fs::path& file, const fs::path& folder) {
+  CheckVerdict verdict;
+  std::error_code error;
+  if (fs::file_size(file, error) == 0 && !error) {
+    // A store holds its table from the moment it is made: an empty file lost what it had.
+    verdict.damage = "it is empty (0 bytes)";
+    return verdict;
+  }
+  // Another copy of the program may write the store while it is copied (a log folded into
+  // the file halfway through the copy): a verdict of damage counts only when the files are
+  // still the bytes that were checked.
+  for (int attempt = 0; attempt < kCheckAttempts; ++attempt) {
+    disk::OwnWork checking(folder, "check", disk::OwnWork::Kind::Folder);
+    fs::path copy;
+    verdict.kept.clear();
+    if (!copyStore(file, checking.path(), copy)) {
+      verdict.damage = "it is too large to be a preferences store";
+      break;
+    }
+    const std::string checkedBytes = familyBytes(copy);
+    SqlitePreferences::CheckResult checked = SqlitePreferences::check(copy.string());
+    verdict.damage = checked.damage;
+    if (checked.rowsSafe) verdict.kept = std::move(checked.rows);
+    if (!verdict.damage || familyBytes(file) == checkedBytes) break;
+  }
+  return verdict;
+}
+
+// A fresh store with `rows` at `file`, where no file is: made whole under a name of this
+// start's own and then renamed into place, so that a stop or a full disk on the way leaves no
+// half-made store.
+std::unique_ptr<Preferences> makeFreshStore(const fs::path& file,
+                                            const SqlitePreferences::Rows& rows) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  auto refuse = [&](const std::string& why) {
+    return std::runtime_error("preferences: cannot make the store file \"" + file.string() +
+                              "\": " + why);
+  };
+  disk::OwnWork made(folder, "new", disk::OwnWork::Kind::File);
+  try {
+    SqlitePreferences::OpenResult opened = SqlitePreferences::open(made.path().string(), true);
+    auto& fresh = *std::get<std::unique_ptr<SqlitePreferences>>(opened);
+    Preferences::Transaction carry(fresh);
+    for (const auto& [key, value] : rows) fresh.set(key, value);
+    carry.commit();
+  } catch (const std::exception& error) {
+    std::string why = error.what();
+    // The cause, without the name of the file it was made under.
+    if (size_t colon = why.rfind("\": "); colon != std::string::npos) why = why.substr(colon + 3);
+    throw refuse(why);
+  }
+  if (!disk::renameNoReplace(made.path(), file)) throw refuse(disk::describeError(errno));
+  made.keep();
+  disk::syncFolder(folder);
+  SqlitePreferences::OpenResult opened = SqlitePreferences::open(file.string(), false);
+  if (auto* unreadable = std::get_if<SqlitePreferences::Unreadable>(&opened))
+    throw refuse("it changed as it was made (" + unreadable->reason + ")");
+  return std::move(std::get<std::unique_ptr<SqlitePreferences>>(opened));
+}
+
+// What a set-aside has to finish, written beside the store before the file is moved: the name
+// it is moved to and why.
+struct SetAsideNote {
+  std::string target;  // a file name in the store's folder
+  std::string reason;
+};
+constexpr const char* kNoteHeader = "rooftop preferences set-aside 1";
+
+fs::path notePath(const fs::path& file) {
+  return fs::path(file.native() + ".set-aside");
+}
+
+void writeSetAsideNote(const fs::path& file, const SetAsideNote& note) {
+  disk::writeDurably(notePath(file),
+                     std::string(kNoteHeader) + "\n" + note.target + "\n" + note.reason + "\n");
+}
+
+void removeSetAsideNote(const fs::path& file) {
+  disk::removeFile(notePath(file));
+  disk::syncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
+}
+
+// The note of a set-aside begun and not finished; nullopt when there is none. A note that does
+// not read as one (it is written whole or not at all, so only a hand could make one) is removed.
+std::optional<SetAsideNote> readSetAsideNote(const fs::path& file) {
+  std::error_code error;
+  if (!fs::exists(notePath(file), error)) return std::nullopt;
+  std::ifstream in(notePath(file));
+  std::string header;
+  SetAsideNote note;
+  std::getline(in, header);
+  std::getline(in, note.target);
+  std::getline(in, note.reason);
+  const bool sound = in && header == kNoteHeader && !note.target.empty() &&
+                     fs::path(note.target).filename() == note.target &&
+                     note.target.rfind(file.filename().string() + ".corrupt-", 0) == 0;
+  if (sound) return note;
+  removeSetAsideNote(file);
+  return std::nullopt;
+}
+
+// The rest of a set-aside once the file is at its new name: a fresh store with what could be
+// read safely, the player told, the note removed. Null when the fresh store in place is not one
+// (the normal opening then looks at it).
+std::unique_ptr<Preferences> completeSetAside(const fs::path& file, const SetAsideNote& note,
+                                              const std::function<void(const std::string&)>& say,
+                                              bool resumed) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const fs::path target = folder / note.target;
+  // What is kept comes from the set-aside file itself, checked as it was before the move.
+  const SqlitePreferences::Rows kept = checkOnCopies(target, folder).kept;
+  std::unique_ptr<Preferences> store;
+  std::error_code error;
+  if (!fs::exists(file, error)) {
+    store = makeFreshStore(file, kept);
+  } else {
+    // Put in place by the start that stopped: only the notice and the note were left to do.
+    SqlitePreferences::OpenResult opened = SqlitePreferences::open(file.string(), false);
+    if (std::holds_alternative<SqlitePreferences::Unreadable>(opened)) {
+      removeSetAsideNote(file);
+      return nullptr;
+    }
+    store = std::move(std::get<std::unique_ptr<SqlitePreferences>>(opened));
+  }
+  // Told before the note goes: a stop in between tells it again at the next start.
+  say("preferences: the store \"" + file.string() + "\" could not be read (" + note.reason +
+      "); it was moved to \"" + target.string() + "\" and a fresh store was started" +
+      (kept.empty()
+           ? std::string(" (nothing in it could be read safely)")
+           : " keeping its " + std::to_string(kept.size()) + " values (" + keyList(kept) + ")") +
+      (resumed ? "; the start before stopped halfway through this, and this start finished it"
+               : ""));
+  removeSetAsideNote(file);
+  return store;
+}
+
+// Moves an unreadable store aside and starts a fresh one, resumable from the note at any point.
+std::unique_ptr<Preferences> setAsideAndStartAfresh(
+    const fs::path& file, const std::string& reason,
+    const std::function<void(const std::string&)>& say) {
+  const SetAsideNote note{asideName(file).filename().string(), reason};
+  writeSetAsideNote(file, note);
+  moveFamily(file, (file.has_parent_path() ? file.parent_path() : fs::path(".")) / note.target);
+  return completeSetAside(file, note, say, false);
+}
+
+// A note found at the start: finishes what the start that wrote it began. Null when there was
+// nothing to finish (the file had not been moved yet), and the opening goes on as usual.
+std::unique_ptr<Preferences> finishSetAside(const fs::path& file, const SetAsideNote& note,
+                                            const std::function<void(const std::string&)>& say) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const fs::path target = folder / note.target;
+  std::error_code error;
+  if (!fs::exists(target, error)) {
+    removeSetAsideNote(file);
+    return nullptr;
+  }
+  // The fresh store appears whole under the store's name only after every side file moved: with
+  // no store there, the side files beside it are still the set-aside file's.
+  if (!fs::exists(file, error)) moveFamily(file, target);
+  return completeSetAside(file, note, say, true);
+}
+
 }  // namespace
 
 std::unique_ptr<Preferences> openFilePreferences(const std::string& file, std::string* notice) {
   if (notice) notice->clear();
+  return openFilePreferences(file, [&](const std::string& line) {
+    if (notice) *notice = notice->empty() ? line : *notice + "; " + line;
+  });
+}
+
+std::unique_ptr<Preferences> openFilePreferences(
+    const std::string& file, const std::function<void(const std::string&)>& tell) {
   if (file.empty()) throw std::runtime_error("preferences: no store file was given");
   const fs::path path(file);
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  auto say = [&](const std::string& line) {
+    if (tell) tell(oneLine(line));
+  };
   requireWritableFolder(folder);
+  disk::removeLeftovers(folder);
 
   std::error_code error;
   fs::file_status status = fs::status(path, error);
   if (fs::exists(status) && !fs::is_regular_file(status))
     throw std::runtime_error("preferences: the store path \"" + file + "\" is not a file");
-  const bool existed = fs::exists(status);
 
-  // An existing file is checked on a copy first: the file itself is opened only once it is
-  // known to be a sound store, so a damaged one is set aside with the very bytes the player had.
-  std::optional<std::string> damage;
-  SqlitePreferences::Rows kept;
+  // A set-aside that a stopped start began is finished before anything else is looked at.
+  if (std::optional<SetAsideNote> begun = readSetAsideNote(path))
+    if (auto resumed = finishSetAside(path, *begun, say)) return resumed;
+
+  status = fs::status(path, error);
+  if (!fs::exists(status)) return makeFreshStore(path, {});
+
+  // A file the system will not let this program write says nothing about what is in it.
+  int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0)
+    throw std::runtime_error("preferences: cannot use the store file \"" + file +
+                             "\": the file cannot be written (" + std::strerror(errno) + ")");
+  ::close(fd);
   std::string strayNotice;
-  if (existed) {
-    // A file the system will not let this program write says nothing about what is in it.
-    int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-      throw std::runtime_error("preferences: cannot use the store file \"" + file +
-                               "\": the file cannot be written (" + std::strerror(errno) + ")");
-    ::close(fd);
-    moveStrayLogAside(path, strayNotice);
-    // Another copy of the program may write the store while it is copied (a log folded into
-    // the file halfway through the copy): a verdict of damage counts only when the files are
-    // still the bytes that were checked.
-    for (int attempt = 0; attempt < kCheckAttempts; ++attempt) {
-      CheckFolder checking(folder);
-      fs::path copy;
-      kept.clear();
-      if (!copyStore(path, checking.path(), copy)) {
-        damage = "it is too large to be a preferences store";
-        break;
-      }
-      const std::string checkedBytes = familyBytes(copy);
-      SqlitePreferences::CheckResult checked = SqlitePreferences::check(copy.string());
-      damage = checked.damage;
-      if (checked.rowsSafe) kept = std::move(checked.rows);
-      if (!damage || familyBytes(path) == checkedBytes) break;
-    }
-  }
+  moveStrayLogAside(path, strayNotice);
+  if (!strayNotice.empty()) say(strayNotice);
 
-  SqlitePreferences::OpenResult opened =
-      damage ? SqlitePreferences::OpenResult(SqlitePreferences::Unreadable{*damage})
-             : SqlitePreferences::open(file);
-  bool setAsideDone = false;
-  if (auto* unreadable = std::get_if<SqlitePreferences::Unreadable>(&opened)) {
-    std::string reason = unreadable->reason;
-    fs::path aside = setAside(path);
-    opened = SqlitePreferences::open(file);
-    if (std::holds_alternative<SqlitePreferences::Unreadable>(opened))
-      throw std::runtime_error("preferences: cannot make a fresh store at \"" + file + "\"");
-    setAsideDone = true;
-    auto& fresh = *std::get<std::unique_ptr<SqlitePreferences>>(opened);
-    Preferences::Transaction carry(fresh);
-    for (const auto& [key, value] : kept) fresh.set(key, value);
-    carry.commit();
-    if (notice)
-      *notice =
-          oneLine("preferences: the store \"" + file + "\" could not be read (" + reason +
-                  "); it was moved to \"" + aside.string() + "\" and a fresh store was started" +
-                  (kept.empty() ? std::string(" (nothing in it could be read safely)")
-                                : " keeping its " + std::to_string(kept.size()) + " values (" +
-                                      keyList(kept) + ")"));
+  // The file is checked on a copy first: the file itself is opened only once it is known to be
+  // a sound store, so a damaged one is set aside with the very bytes the player had.
+  CheckVerdict verdict = checkOnCopies(path, folder);
+  if (!verdict.damage) {
+    SqlitePreferences::OpenResult opened = SqlitePreferences::open(file, false);
+    if (auto* store = std::get_if<std::unique_ptr<SqlitePreferences>>(&opened))
+      return std::move(*store);
+    // Changed between the check and the open: nothing of it is known to be safe.
+    verdict = {std::get<SqlitePreferences::Unreadable>(opened).reason, {}};
   }
-  if (notice && !strayNotice.empty())
-    *notice = oneLine(notice->empty() ? strayNotice : *notice + "; " + strayNotice);
-  // A new store file is not durable before its folder entry is.
-  if (!existed || setAsideDone) syncFolder(folder);
-  return std::move(std::get<std::unique_ptr<SqlitePreferences>>(opened));
+  return setAsideAndStartAfresh(path, *verdict.damage, say);
 }
 
 }  // namespace platform

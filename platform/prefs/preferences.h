@@ -136,5 +136,10 @@ std::unique_ptr<Preferences> makeMemoryPreferences();
 // in those cases nothing on disk is changed.
 std::unique_ptr<Preferences> openFilePreferences(const std::string& file,
                                                  std::string* notice = nullptr);
+// The same, with each line for the player handed to `tell` as soon as it is true: a store set
+// aside is told before the set-aside is marked finished, so that a stop between the two tells it
+// again at the next start (which finishes what the stopped one began).
+std::unique_ptr<Preferences> openFilePreferences(
+    const std::string& file, const std::function<void(const std::string& line)>& tell);
 
 }  // namespace platform

@@ -44,6 +44,8 @@ CREATE TABLE IF NOT EXISTS records (
 )sql";
 static_assert(kApplicationId == 1381257298);
 
+constexpr const char* kNoStore = "it is an empty database, holding no preferences";
+
 // A failing SQLite call while the store is opened; sorted out by open().
 struct SqliteError {
   int code;
@@ -254,7 +256,7 @@ struct ResetOnExit {
 
 }  // namespace
 
-SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file) {
+SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file, bool makeSchema) {
   if (std::optional<std::string> problem = headerProblem(file)) return Unreadable{*problem};
   sqlite3* raw = nullptr;
   int rc =
@@ -278,6 +280,7 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file) {
   try {
     auto contents = inspect(raw, nullptr);
     if (auto* unreadable = std::get_if<Unreadable>(&contents)) return std::move(*unreadable);
+    if (std::get<Contents>(contents) == Contents::Empty && !makeSchema) return Unreadable{kNoStore};
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // Durability of a returned write: see docs/preferences.md. A rollback journal puts every
     // commit into the store file itself before the write returns; EXTRA syncs the journal, the
@@ -322,6 +325,11 @@ SqlitePreferences::CheckResult SqlitePreferences::check(const std::string& copy)
       result.damage = unreadable->reason;
       return result;
     }
+    // A store holds its table from the moment it is made: a database without one is no store.
+    if (std::get<Contents>(contents) == Contents::Empty) {
+      result.damage = kNoStore;
+      return result;
+    }
     // A journal beside the copy was played back into it by the first read: only now can the
     // copy be held to whole pages.
     if (hadLog && !hasSideLog(copy))
@@ -334,12 +342,11 @@ SqlitePreferences::CheckResult SqlitePreferences::check(const std::string& copy)
     result.rowsSafe = true;
     // The copy lies in a folder of this program's own: nobody else holds it, and the folder
     // takes writes. A write that fails here fails for what is in the file.
-    if (std::get<Contents>(contents) == Contents::Store)
-      exec(raw,
-           "BEGIN IMMEDIATE;"
-           "INSERT INTO prefs (key, type, value) VALUES ('(write check)', 'int', 0);"
-           "DELETE FROM prefs WHERE key = '(write check)';"
-           "COMMIT;");
+    exec(raw,
+         "BEGIN IMMEDIATE;"
+         "INSERT INTO prefs (key, type, value) VALUES ('(write check)', 'int', 0);"
+         "DELETE FROM prefs WHERE key = '(write check)';"
+         "COMMIT;");
     return result;
   } catch (const SqliteError& error) {
     const int primary = error.code & 0xff;

@@ -22,10 +22,11 @@ class SqlitePreferences final : public Preferences {
   };
   using OpenResult = std::variant<std::unique_ptr<SqlitePreferences>, Unreadable>;
 
-  // Opens the store at `file`, making it (with the schema) when the file is missing or empty.
-  // Throws std::runtime_error naming the file for every failure other than Unreadable: the file
-  // cannot be opened or written, it is held by another program, the disk fails.
-  static OpenResult open(const std::string& file);
+  // Opens the store at `file`. `makeSchema`: a missing or empty file becomes a fresh store (the
+  // schema is written into it); otherwise such a file is Unreadable. Throws std::runtime_error
+  // naming the file for every failure other than Unreadable: the file cannot be opened or
+  // written, it is held by another program, the disk fails.
+  static OpenResult open(const std::string& file, bool makeSchema);
 
   using Rows = std::vector<std::pair<std::string, Value>>;
   struct CheckResult {

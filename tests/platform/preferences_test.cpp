@@ -607,15 +607,6 @@ std::string inUnprivilegedChild(const std::function<std::string()>& body) {
   return report;
 }
 
-std::string openErrorOf(const fs::path& file) {
-  try {
-    platform::openFilePreferences(file.string());
-    return "opened";
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-}
-
 TEST(FilePreferences, FolderThatCannotBeMadeGivesAnErrorNamingIt) {
   TempDir dir;
   writeBytes(dir / "blocker", "a file where a folder should be");

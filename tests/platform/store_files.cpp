@@ -47,6 +47,15 @@ std::unique_ptr<platform::Preferences> openWithoutNotice(const fs::path& file) {
   return store;
 }
 
+std::string openErrorOf(const fs::path& file) {
+  try {
+    platform::openFilePreferences(file.string());
+    return "opened";
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+}
+
 void runSql(const fs::path& file, const std::string& sql, bool leaveLog) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);

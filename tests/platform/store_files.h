@@ -34,6 +34,9 @@ std::vector<std::string> folderEntries(const fs::path& folder);
 // Opens the store and expects no notice (a test failure otherwise).
 std::unique_ptr<platform::Preferences> openWithoutNotice(const fs::path& file);
 
+// What opening the store throws ("opened" when it opens).
+std::string openErrorOf(const fs::path& file);
+
 // Runs SQL on the file with SQLite itself (a test failure when it fails). `leaveLog`: the
 // changes stay in a WAL log beside the file, as a store of an earlier version, kept in WAL
 // mode, holds them after a kill.
