@@ -11,7 +11,7 @@
 #include "apps/app.h"
 #include "apps/desktop_play.h"
 #include "desktop_fixture.h"
-#include "platform/backends/desktop/screen_shaders.h"
+#include "platform/backends/desktop/effects/screen_shaders.h"
 #include "platform/core/describe.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/graphics.h"

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "platform/backends/desktop/effects/screen_effects.h"
+#include "platform/backends/desktop/effects/screen_shaders.h"
 #include "platform/backends/desktop/gl_program.h"
 #include "platform/backends/desktop/scene_shaders.h"
-#include "platform/backends/desktop/screen_shaders.h"
 #include "platform/core/log.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/render_texture.h"

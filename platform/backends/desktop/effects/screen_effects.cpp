@@ -1,7 +1,7 @@
 #include "platform/backends/desktop/effects/screen_effects.h"
 
 #include "platform/backends/desktop/effects/grading_shader.h"
-#include "platform/backends/desktop/screen_shaders.h"
+#include "platform/backends/desktop/effects/screen_shaders.h"
 #include "platform/rendering/material_library.h"
 
 namespace platform::desktop {

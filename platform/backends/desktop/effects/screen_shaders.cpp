@@ -1,4 +1,4 @@
-#include "platform/backends/desktop/screen_shaders.h"
+#include "platform/backends/desktop/effects/screen_shaders.h"
 
 #include <map>
 
