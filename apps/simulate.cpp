@@ -96,8 +96,8 @@ class Progress {
     ++stagesDone_;
     racesDone_ += races;
     const double wall = std::chrono::duration<double>(Clock::now() - began_).count();
-    const double rate = wall > 0 ? racesDone_ / wall : 0;
-    const double left = rate > 0 ? (races_ - racesDone_) / rate : 0;
+    const double rate = wall > 0 ? static_cast<double>(racesDone_) / wall : 0;
+    const double left = rate > 0 ? static_cast<double>(races_ - racesDone_) / rate : 0;
     char line[200];
     std::snprintf(line, sizeof line,
                   "simulate: stage %d done (%d of %d stages), %.1f races/s, %s left", stage,

@@ -52,7 +52,8 @@ void BM_DesktopFrame(benchmark::State& state) {
     ++frames;
     drawCalls += desktop->drawCallsLastFrame();
   }
-  state.counters["draw_calls"] = frames ? static_cast<double>(drawCalls) / frames : 0;
+  state.counters["draw_calls"] =
+      frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0;
   state.counters["size"] = desktop->screenWidth() * 10000.0 + desktop->screenHeight();
   session.reset();
   std::error_code ignored;

@@ -48,8 +48,9 @@ void BM_HeadlessRace(benchmark::State& state) {
     ++races;
   }
   state.counters["realtime_factor"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
-  state.counters["game_s_per_race"] = races ? gameSeconds / races : 0;
-  state.counters["finished"] = races ? static_cast<double>(finished) / races : 0;
+  state.counters["game_s_per_race"] = races ? gameSeconds / static_cast<double>(races) : 0;
+  state.counters["finished"] =
+      races ? static_cast<double>(finished) / static_cast<double>(races) : 0;
 }
 
 BENCHMARK(BM_HeadlessRace)->Unit(benchmark::kMillisecond);

@@ -65,9 +65,9 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
   platform::HeadlessBackend backend;
   std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
   platform::LocalServices services;
-  std::unique_ptr<platform::Engine> made =
+  std::unique_ptr<platform::Engine> owned =
       platform::makeEngine(backend, *prefs, services, assetsDir);
-  platform::Engine& engine = *made;
+  platform::Engine& engine = *owned;
 
   // Scenes first: the race scene sets the physics layer matrix and says what its templates need.
   RaceNeeds needs;

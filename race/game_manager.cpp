@@ -246,12 +246,13 @@ SceneObject* GameManager::anchorAfter(SceneObject* segment) const {
 }
 
 SceneObject* GameManager::makeSegment(int index, SceneObject* parent) {
-  if (index < 0 || index >= static_cast<int>(Patterns.size()) || !Patterns[index]) {
+  if (index < 0 || index >= static_cast<int>(Patterns.size()) ||
+      !Patterns[static_cast<size_t>(index)]) {
     contentError("Patterns has no template at index " + std::to_string(index) +
                  "; the segment is left out");
     return nullptr;
   }
-  const platform::Template& templ = *Patterns[index];
+  const platform::Template& templ = *Patterns[static_cast<size_t>(index)];
   SceneObject& segment = engine().instantiate(templ, parent);
   if (!segment.findChild(kEndAnchor)) {
     // Without its end anchor nothing can be chained after it: leave it out, so the course
@@ -320,7 +321,7 @@ void GameManager::SetPattrens() {
     patternNum.push_back(index);
     if (SceneObject* made = makeSegment(index, anchorAfter(last))) {
       last = made;
-      engine.log().write(Patterns[index]->name());
+      engine.log().write(Patterns[static_cast<size_t>(index)]->name());
     }
   };
   addSegment();
@@ -338,7 +339,8 @@ void GameManager::SetNames() {
   if (names.empty()) return;
   for (Enemy* rival : enemyScratch_) {
     int index = engine().random().range(0, static_cast<int>(names.size()) - 1);
-    if (platform::Text* label = rivalLabel(rival->object(), 1)) label->text = names[index];
+    if (platform::Text* label = rivalLabel(rival->object(), 1))
+      label->text = names[static_cast<size_t>(index)];
   }
 }
 
@@ -507,7 +509,7 @@ void GameManager::applyKeyProgression() {
   auto& engine = this->engine();
   auto& prefs = engine.prefs();
   auto key = [this](int i) -> SceneObject* {
-    return i < static_cast<int>(Keys.size()) ? Keys[i].get() : nullptr;
+    return i < static_cast<int>(Keys.size()) ? Keys[static_cast<size_t>(i)].get() : nullptr;
   };
   auto showHeld = [&](int i) {
     SceneObject* icon = key(i);

@@ -24,7 +24,7 @@ void EnemyChange::awake() {
     return;
   }
   const int i = e.random().range(0, static_cast<int>(Enemies.size()) - 1);
-  const platform::Template* chosen = Enemies[i];
+  const platform::Template* chosen = Enemies[static_cast<size_t>(i)];
   if (!chosen) {
     e.log().write("EnemyChange at " + object().path() + ": Enemies entry " + std::to_string(i) +
                   " is empty; keeping the placeholder model");

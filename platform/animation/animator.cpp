@@ -21,8 +21,8 @@ void Animator::describe(Describe<Animator>& d) {
 
 int Animator::stringToHash(std::string_view name) {
   uint32_t h = 2166136261u;
-  for (unsigned char c : name) {
-    h ^= c;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(c);
     h *= 16777619u;
   }
   return static_cast<int>(h);

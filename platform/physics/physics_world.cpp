@@ -230,12 +230,12 @@ void PhysicsWorld::Impl::Bullet::prime() {
   btVector3 cubeInertia, ballInertia;
   cube.calculateLocalInertia(1, cubeInertia);
   ball.calculateLocalInertia(1, ballInertia);
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<btRigidBody>> primed;
   auto add = [&](btCollisionShape& shape, const btVector3& inertia, const btVector3& at) {
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &shape, inertia);
-    info.m_startWorldTransform.setOrigin(at);
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    world.addRigidBody(bodies.back().get());
+    btRigidBody::btRigidBodyConstructionInfo made(1, nullptr, &shape, inertia);
+    made.m_startWorldTransform.setOrigin(at);
+    primed.push_back(std::make_unique<btRigidBody>(made));
+    world.addRigidBody(primed.back().get());
   };
   // A row of boxes, each overlapping the floor and its neighbours a little: contacts of four
   // points, which fill the solver's rows.
@@ -253,7 +253,7 @@ void PhysicsWorld::Impl::Bullet::prime() {
   solverInfo.m_numIterations = 1;
   world.stepSimulation(0.02f, 0, 0.02f);
   solverInfo.m_numIterations = iterations;
-  for (auto& body : bodies) world.removeRigidBody(body.get());
+  for (auto& body : primed) world.removeRigidBody(body.get());
   world.removeCollisionObject(&floor);
   broadphase.resetPool(&dispatcher);
 

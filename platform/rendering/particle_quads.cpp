@@ -26,7 +26,7 @@ float hash(unsigned n) {
 unsigned pathSeed(const SceneObject& object) {
   unsigned n = 2166136261U;
   for (const SceneObject* o = &object; o; o = o->parent()) {
-    for (unsigned char ch : o->name()) n = (n ^ ch) * 16777619U;
+    for (char ch : o->name()) n = (n ^ static_cast<unsigned char>(ch)) * 16777619U;
     n = (n ^ '/') * 16777619U;
   }
   return n;

@@ -106,7 +106,8 @@ TEST_F(RunnerWatchTest, ARunnerIsStuckOnceAfterFiveSecondsWithoutHalfAUnitOfZ) {
   Walker& still = runner("Rival_1", {0, 0, 10});
   Walker& creeping = runner("Rival_2", {3, 0, 10});
   for (int second = 1; second <= 12; ++second) {
-    if (second % 4 == 0) creeping.object().setPosition({3, 0, 10 + 0.5f * (second / 4)});
+    if (second % 4 == 0)
+      creeping.object().setPosition({3, 0, 10 + 0.5f * static_cast<float>(second / 4)});
     watchFrames(60);
     if (second == 4) {
       EXPECT_TRUE(watch.stuck().empty()) << "not yet";

@@ -147,7 +147,7 @@ TEST(StageCollector, HandsOnStagesInOrderOnceEachIsWhole) {
     return r;
   };
   // Stage 6 is whole first, then stage 5's races come last first.
-  for (int i : {3, 2, 1}) {
+  for (size_t i : {3u, 2u, 1u}) {
     collector.add(record(tasks[i]));
     collector.flush(emit);
   }

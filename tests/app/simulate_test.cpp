@@ -24,7 +24,7 @@ TEST(Simulate, TinyRangePrintsAHeadedRowPerStageAndProgressOnStderr) {
   // jumps rise a few units above the roofs.
   const std::regex row(
       R"( +(\d) +2 +100\.0% +1\.00 +(\d+\.\d\d) s +(\d+\.\d\d) s +\d+\.\d\d +0 +0 +(\d+\.\d\d) m)");
-  for (int stage : {1, 2}) {
+  for (size_t stage : {1u, 2u}) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[stage + 1], m, row)) << lines[stage + 1];
     EXPECT_EQ(m[1], std::to_string(stage));

@@ -245,7 +245,7 @@ const std::vector<Fault>& faults() {
 }
 
 TEST_P(PlantedFaults, AreReportedWithFileAndObjectPath) {
-  const Fault& fault = faults()[GetParam()];
+  const Fault& fault = faults()[static_cast<size_t>(GetParam())];
   AssetsCopy assets(fault.what);
   fault.plant(assets);
   const std::vector<std::string> problems = assets.check();
@@ -258,8 +258,8 @@ TEST_P(PlantedFaults, AreReportedWithFileAndObjectPath) {
 
 INSTANTIATE_TEST_SUITE_P(Each, PlantedFaults,
                          ::testing::Range(0, static_cast<int>(faults().size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(faults()[info.param].what);
+                         [](const ::testing::TestParamInfo<int>& planted) {
+                           return std::string(faults()[static_cast<size_t>(planted.param)].what);
                          });
 
 TEST(ContentCheck, AMissingAssetsFolderIsOneProblemNotACrash) {

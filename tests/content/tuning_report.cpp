@@ -50,7 +50,7 @@ TEST_F(TuningReport, DISABLED_PrintRaceOutcomes) {
   for (int seed = seed0; seed < seed0 + seeds; ++seed) {
     content_test::RaceOptions o;
     o.stage = stage;
-    o.seed = seed;
+    o.seed = static_cast<unsigned long>(seed);
     o.runOnAfterPlayer = std::getenv("RUNON") != nullptr;
     if (seg) o.patterns = std::vector<std::string>{seg, seg, seg};
     double next = 0;

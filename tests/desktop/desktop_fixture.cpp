@@ -85,8 +85,7 @@ double differingShare(const platform::desktop::Pixels& a, const platform::deskto
 }
 
 MeanColor meanColor(const platform::desktop::Pixels& p, int x0, int y0, int x1, int y1) {
-  double r = 0, g = 0, b = 0;
-  long n = 0;
+  double r = 0, g = 0, b = 0, n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const unsigned char* c = p.at(x, y);
@@ -95,5 +94,5 @@ MeanColor meanColor(const platform::desktop::Pixels& p, int x0, int y0, int x1, 
       b += c[2];
       ++n;
     }
-  return n ? MeanColor{r / n, g / n, b / n} : MeanColor{0, 0, 0};
+  return n > 0 ? MeanColor{r / n, g / n, b / n} : MeanColor{0, 0, 0};
 }

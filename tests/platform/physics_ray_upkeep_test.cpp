@@ -115,6 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Changes, RayUpkeepCases,
                                            UpkeepCase{"BodiesTeleported", Change::TeleportBody},
                                            UpkeepCase{"BodiesStepped", Change::Step},
                                            UpkeepCase{"AllMixed", Change::Mixed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& upkeep) { return std::string(upkeep.param.name); });
 
 }  // namespace

@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
     Stores, PreferencesBehaviour,
     ::testing::Values(StoreKind{"Memory", [] { return std::make_unique<MemoryStore>(); }},
                       StoreKind{"File", [] { return std::make_unique<FileStore>(); }}),
-    [](const ::testing::TestParamInfo<StoreKind>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StoreKind>& kind) { return kind.param.name; });
 
 TEST(PreferencesTypeName, NamesTheTypesAsTheConsoleWritesThem) {
   EXPECT_EQ(platform::typeName(Type::Int), "int");
@@ -527,7 +527,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        makeStore(file, 5);
                                        fs::resize_file(file, 4096 + 10);
                                      }}),
-    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<UnreadableCase>& unreadable) {
+      return unreadable.param.name;
+    });
 
 TEST(FilePreferences, StoresWithoutTheRecordsTableOrWithARecordNoRaceSetOpenWithEverything) {
   TempDir dir;
@@ -802,6 +804,6 @@ INSTANTIATE_TEST_SUITE_P(
                      changeByte(f, 68, 0);  // the application id: not this program's store
                    },
                    false}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DamageCase>& damage) { return damage.param.name; });
 
 }  // namespace

@@ -29,7 +29,7 @@ class CourseAssembly : public RaceFixture {
   // The fixture's template i ends 10 * (i + 1) ahead along z.
   static float courseLength(const std::vector<int>& indices) {
     float z = 0;
-    for (int i : indices) z += 10.0f * (i + 1);
+    for (int i : indices) z += 10.0f * static_cast<float>(i + 1);
     return z;
   }
   std::vector<std::string> contentErrors() { return logLines("Content error:"); }

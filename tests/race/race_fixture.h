@@ -304,7 +304,8 @@ class RaceFixture : public ::testing::Test {
       std::string file = "seg" + std::to_string(i) + ".json";
       // Re-registered each time: a test may ask for different content under the same file.
       g.Patterns.push_back(&e.templates().add(
-          file, segmentJson("Seg" + std::to_string(i), 10.0f * (i + 1), withEnd)));
+          file,
+          segmentJson("Seg" + std::to_string(i), 10.0f * static_cast<float>(i + 1), withEnd)));
     }
 
     player = makeRunner(e, "Player", nullptr, true);
@@ -312,7 +313,7 @@ class RaceFixture : public ::testing::Test {
     g.Enemies = enemiesGroup;
     for (int i = 0; i < options_.rivals; ++i) {
       rivals.push_back(makeRunner(e, "Rival" + std::to_string(i), enemiesGroup, false));
-      rivals.back().root->setPosition({2.0f * (i + 1), 0, 0});
+      rivals.back().root->setPosition({2.0f * static_cast<float>(i + 1), 0, 0});
     }
     chasedGroup = &e.createObject("ChasedEnemies");
     g.ChasedEnemy = chasedGroup;
@@ -324,7 +325,7 @@ class RaceFixture : public ::testing::Test {
     int blocks = options_.blocks < 0 ? options_.chased : options_.blocks;
     for (int i = 0; i < blocks; ++i) {
       auto& block = e.createObject("Block" + std::to_string(i), blocksGroup);
-      block.setPosition({10.0f * i, 3, 40});
+      block.setPosition({10.0f * static_cast<float>(i), 3, 40});
       auto& spot = e.createObject("Spot", &block);
       spot.setLocalPosition({1, 1, 1});
     }

@@ -87,7 +87,7 @@ TEST_F(StageCompletion, KeysFoundDecideTheKeysWrittenAndWhatTheWinPanelShows) {
     game::setKeys(prefs(), c.found);
     finishInPlace(12, 1);
     EXPECT_EQ(game::keys(prefs()), c.written) << "found " << c.found;
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(keyIcons[i]->child(2)->activeSelf(), c.held[i])
           << "found " << c.found << " key " << i;
       EXPECT_EQ(keyIcons[i]->getComponent<platform::Animator>()->getBool("unlock"), c.unlocked[i])

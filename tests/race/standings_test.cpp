@@ -103,8 +103,8 @@ TEST_F(Standings, ChasedRivalsTakeTheirBlocksFromStageThreeAndAreRankedFromTheNe
   game::setLevelNo(prefs(), 3);
   openRace(SceneOptions().withRivals(0).withChased(2));
   engine().runSeconds(0.2);
-  for (int i = 0; i < 2; ++i) {
-    const platform::SceneObject* spot = blocksGroup->child(i)->child(0);
+  for (size_t i = 0; i < 2; ++i) {
+    const platform::SceneObject* spot = blocksGroup->child(static_cast<int>(i))->child(0);
     Vec3 expected = spot->position();
     expected.y -= 2;
     EXPECT_EQ(chased[i].root->position(), expected) << i;

@@ -95,7 +95,8 @@ TEST_F(EnemyChangeTest, WithOneTemplateEveryRivalGetsIt) {
   std::vector<SceneObject*> rivals;
   open([&](platform::Engine&) {
     for (int i = 0; i < 4; ++i)
-      rivals.push_back(&makeRivalFrom(R"([{"template": "models/b.json"}])", {i * 2.0f, 0, 0}));
+      rivals.push_back(&makeRivalFrom(R"([{"template": "models/b.json"}])",
+                                      {static_cast<float>(i) * 2.0f, 0, 0}));
   });
   engine().frame();
   for (SceneObject* rival : rivals) {
@@ -109,8 +110,9 @@ TEST_F(EnemyChangeTest, DrawsEveryTemplateAndNeverPastTheEnd) {
   std::set<std::string> chosen;
   open([&](platform::Engine&) {
     for (int i = 0; i < 24; ++i) {
-      SceneObject& rival = makeRivalFrom(
-          R"([{"template": "models/a.json"}, {"template": "models/b.json"}])", {i * 2.0f, 0, 0});
+      SceneObject& rival =
+          makeRivalFrom(R"([{"template": "models/a.json"}, {"template": "models/b.json"}])",
+                        {static_cast<float>(i) * 2.0f, 0, 0});
       ASSERT_EQ(rival.child(0)->childCount(), 3);
       chosen.insert(rival.child(0)->child(2)->name());
     }

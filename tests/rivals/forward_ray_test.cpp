@@ -1,6 +1,7 @@
 // The forward ray: jump towards a climbable wall, climb it when very close, and the obstacles
 // ahead (slide piece, vault obstacle, jump pad). The rival stands on a climbable roof, so a jump
 // made in the step is followed by the landing of the same step.
+#include <cmath>
 #include <string>
 
 #include "rivals/rival_rig.h"
@@ -138,7 +139,7 @@ TEST_P(Obstacle, ActsOnlyOnExactNameLayerAndDistanceWhileReady) {
       break;
     case Reaction::Vault:
       EXPECT_EQ(r.jumpOvers(), 1);
-      EXPECT_TRUE(overFloat >= 3 && overFloat <= 7 && overFloat == static_cast<int>(overFloat));
+      EXPECT_TRUE(overFloat >= 3 && overFloat <= 7 && overFloat == std::trunc(overFloat));
       EXPECT_FLOAT_EQ(r.enemy->MoveSpeed, 1.05f);
       EXPECT_FALSE(r.enemy->Onetime);
       EXPECT_NEAR(r.body->velocity().y, 10 * t, 1e-4);

@@ -69,7 +69,8 @@ TEST_F(RivalMoves, EachOfThreeQuickSpeedUpsReArmsTheGateHalfASecondLater) {
   }
   ASSERT_EQ(calledAt.size(), 3u);
   const double frame = platform::HeadlessBackend::kFrameDuration;
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(calledAt[i], 0.5 + 0.1 * i, frame + 1e-6);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(calledAt[i], 0.5 + 0.1 * static_cast<double>(i), frame + 1e-6);
 }
 
 TEST_F(RivalMoves, JumpWhileNotReadyChangesNothing) {

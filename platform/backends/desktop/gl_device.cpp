@@ -212,8 +212,9 @@ void GlDevice::blit(const RenderTexture& source, RenderTexture& destination,
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, src.color);
   glUniform1i(glGetUniformLocation(p->id, "_MainTex"), 0);
-  glUniform4f(glGetUniformLocation(p->id, "_MainTex_TexelSize"), 1.0f / src.width,
-              1.0f / src.height, static_cast<float>(src.width), static_cast<float>(src.height));
+  glUniform4f(glGetUniformLocation(p->id, "_MainTex_TexelSize"),
+              1.0f / static_cast<float>(src.width), 1.0f / static_cast<float>(src.height),
+              static_cast<float>(src.width), static_cast<float>(src.height));
   glUniform1i(glGetUniformLocation(p->id, "_Pass"), pass);
   if (p->id != copyProgram_) {
     material.forEachProperty([&](int id, bool isFloat, const Vec4& v) {

@@ -71,9 +71,9 @@ void revolve(Mesh& m, const std::vector<Row>& rows, int segments) {
       add(m, {r.radius * std::cos(t), r.height, r.radius * std::sin(t)},
           {r.normalRadius * std::cos(t), r.normalHeight, r.normalRadius * std::sin(t)});
     }
-  const int stride = segments + 1;
+  const auto stride = static_cast<size_t>(segments) + 1;
   for (size_t r = 0; r + 1 < rows.size(); ++r)
-    for (int s = 0; s < segments; ++s) {
+    for (size_t s = 0; s < static_cast<size_t>(segments); ++s) {
       const auto a = static_cast<uint16_t>(first + r * stride + s);
       const auto b = static_cast<uint16_t>(a + stride);
       triangle(m, a, b, static_cast<uint16_t>(b + 1));
