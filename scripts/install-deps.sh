@@ -3,7 +3,8 @@
 # skipping what is already present.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ pkg-config
+  clang-format-14  # the project's formatter: another version formats some lines otherwise
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libepoxy-dev libimgui-dev libopenal-dev fonts-dejavu-core libstb-dev
