@@ -139,6 +139,7 @@ std::pair<float, float> DesktopBackend::toDrawable(int x, int y) const {
 }
 
 void DesktopBackend::pollInput(Input& input) {
+  axes_.beginPoll();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closeRequested_ = true;
@@ -156,6 +157,7 @@ void DesktopBackend::pollInput(Input& input) {
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
           const auto [x, y] = toDrawable(e.motion.x, e.motion.y);
           input.movePointer(0, x, y);
+          axes_.moved(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -179,12 +181,16 @@ void DesktopBackend::pollInput(Input& input) {
           input.releasePointer(0, x, y);
         else
           input.movePointer(0, x, y);
+        if (e.type == SDL_FINGERMOTION)
+          axes_.moved(e.tfinger.dx * static_cast<float>(width_),
+                      e.tfinger.dy * static_cast<float>(height_));
         break;
       }
       default:
         break;
     }
   }
+  axes_.write(input);
   width_ = window_->width();
   height_ = window_->height();
 }

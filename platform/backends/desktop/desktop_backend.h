@@ -8,6 +8,7 @@
 
 #include "platform/backends/desktop/desktop_window.h"
 #include "platform/backends/desktop/gl_device.h"
+#include "platform/backends/desktop/input_axes.h"
 #include "platform/backends/desktop/interface_drawer.h"
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/core/backend.h"
@@ -73,6 +74,7 @@ class DesktopBackend : public Backend {
   CameraRenderer renderer_;
   std::unique_ptr<InterfaceDrawer> interface_;
   std::unique_ptr<SoundOutput> sound_;
+  InputAxes axes_;
   Engine* engine_ = nullptr;  // the engine of the last frame drawn (for its log)
   unsigned long long lastTick_ = 0;
   int width_ = 0, height_ = 0;
