@@ -9,8 +9,8 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
+#include "platform/runtime/local_services.h"
 #include "platform/services/json_lines_analytics.h"
-#include "platform/services/local_services.h"
 
 namespace app {
 

@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/prefs/preferences.h"
-#include "platform/services/local_services.h"
+#include "platform/runtime/local_services.h"
 
 namespace bench {
 

@@ -9,7 +9,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/render_texture.h"
-#include "platform/services/local_services.h"
+#include "platform/runtime/local_services.h"
 #include "presentation/color_grading.h"
 
 namespace {

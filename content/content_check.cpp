@@ -11,9 +11,9 @@
 #include "platform/core/field_codec.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preferences.h"
+#include "platform/runtime/local_services.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/scene_files/template.h"
-#include "platform/services/local_services.h"
 #include "race/game_manager.h"
 
 namespace content {

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "platform/core/field_codec.h"
-#include "platform/scene_files/parsed_files.h"
+#include "platform/core/parsed_files.h"
 
 namespace platform {
 

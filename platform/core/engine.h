@@ -51,7 +51,7 @@ struct SceneEntry {
 // The services the engine hands to components; each must outlive the engine. The preferences
 // store is required (every scene reads the saved progress); the others may be absent (tools and
 // tests that need none), and reaching an absent one throws MissingService naming it. Runs make
-// their engine with platform::makeEngine (platform/services/local_services.h).
+// their engine with platform::makeEngine (platform/runtime/local_services.h).
 struct EngineServices {
   Preferences* prefs = nullptr;  // required
   AdService* ads = nullptr;

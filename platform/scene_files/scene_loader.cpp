@@ -7,9 +7,9 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/parsed_files.h"
 #include "platform/core/type_info.h"
 #include "platform/core/value_limits.h"
-#include "platform/scene_files/parsed_files.h"
 #include "platform/scene_files/template.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "platform/scene_files/template.h"
 
 #include "platform/core/field_codec.h"
-#include "platform/scene_files/parsed_files.h"
+#include "platform/core/parsed_files.h"
 #include "platform/scene_files/scene_loader.h"
 
 namespace platform {

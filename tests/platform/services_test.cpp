@@ -16,10 +16,10 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
+#include "platform/runtime/local_services.h"
 #include "platform/services/desktop_opener.h"
 #include "platform/services/json_lines_analytics.h"
 #include "platform/services/local_ad_service.h"
-#include "platform/services/local_services.h"
 #include "platform/services/memory_analytics.h"
 #include "platform/services/recording_opener.h"
 

@@ -9,7 +9,7 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
-#include "platform/services/local_services.h"
+#include "platform/runtime/local_services.h"
 #include "race/game_manager.h"
 
 struct Race {

@@ -6,7 +6,7 @@
 #if ROOFTOP_TEST_LAYER >= 2
 #include "content/register_all.h"
 #else
-#include "platform/core/register_platform.h"
+#include "platform/runtime/register_platform.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "platform/scene_files/parsed_files.h"
+#include "platform/core/parsed_files.h"
 
 #include <fstream>
 #include <map>

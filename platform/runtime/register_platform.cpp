@@ -1,4 +1,4 @@
-#include "platform/core/register_platform.h"
+#include "platform/runtime/register_platform.h"
 
 #include "platform/animation/animator.h"
 #include "platform/core/type_info.h"

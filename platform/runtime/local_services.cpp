@@ -1,4 +1,4 @@
-#include "platform/services/local_services.h"
+#include "platform/runtime/local_services.h"
 
 #include <utility>
 
