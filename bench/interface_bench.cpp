@@ -6,6 +6,7 @@
 #include "apps/game_session.h"
 #include "content/register_all.h"
 #include "platform/backends/desktop/interface/canvas_drawing.h"
+#include "platform/backends/desktop/interface/world_tag_drawing.h"
 #include "platform/core/engine.h"
 
 namespace {

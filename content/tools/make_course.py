@@ -330,8 +330,9 @@ def rival_template():
             obj("Placeholder", comps=[comp("EnemyChange",
                                            Enemies=[tpl(f"rivals/rival_model_{i}.json") for i in range(4)])])]),
         obj("Shadow"),
-        obj("Labels", pos=[0, 2.6, 0], children=[obj("Rank", pos=[0, 0.45, 0], comps=[text("1 ST", 32)]),
-                                                 obj("Name", comps=[text("RIVAL", 28)])]),
+        # One tag over the head: the place (empty until the standings write one) over the name.
+        obj("Labels", pos=[0, 2.15, 0], children=[obj("Rank", pos=[0, 0.3, 0], comps=[text("", 32)]),
+                                                  obj("Name", comps=[text("RIVAL", 28)])]),
     ])
 
 

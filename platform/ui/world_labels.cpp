@@ -40,7 +40,7 @@ struct Collect {
     auto seen = view.project(o.position());
     if (!seen || seen->depth > kFarthestWorldLabel) return;
     const float fade = std::fmin(1.0f, (kFarthestWorldLabel - seen->depth) / kFadeLength);
-    out.push_back(WorldLabel{kind, text, seen->at, seen->depth, fade});
+    out.push_back(WorldLabel{kind, &o, text, seen->at, seen->depth, fade});
   }
 
   void walk(const SceneObject& o) {

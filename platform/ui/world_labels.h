@@ -37,10 +37,11 @@ class CameraView {
 struct WorldLabel {
   enum class Kind { Text, LeaderMarker };
   Kind kind;
-  const Text* text = nullptr;  // for Kind::Text
-  Vec2 at;                     // pixels, origin top left
-  float depth = 0;             // metres ahead of the camera
-  float fade = 1;              // 1, falling to 0 over the last metres before kFarthest
+  const SceneObject* object = nullptr;  // the text's or the marker's object
+  const Text* text = nullptr;           // for Kind::Text
+  Vec2 at;                              // pixels, origin top left
+  float depth = 0;                      // metres ahead of the camera
+  float fade = 1;                       // 1, falling to 0 over the last metres before kFarthest
 };
 
 // Beyond this many metres ahead of the camera a world label is not shown.

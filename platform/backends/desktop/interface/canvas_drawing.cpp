@@ -10,7 +10,6 @@
 #include "platform/ui/pointer_target.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_walk.h"
-#include "platform/ui/world_labels.h"
 
 namespace platform::desktop {
 
@@ -96,34 +95,6 @@ void drawCanvases(ImDrawList& list, const Engine& engine, const Vec2& screen,
       }
     }
   });
-}
-
-void drawWorldLabels(ImDrawList& list, const Engine& engine, const Vec2& screen,
-                     InterfaceResources& resources) {
-  const float screenScale = screen.y / 1920.0f;  // labels are sized for a 1080 x 1920 screen
-  for (const WorldLabel& label : worldLabels(engine, screen)) {
-    // Nearer labels a little larger, far ones smaller, within readable bounds.
-    const float nearness = std::clamp(10.0f / std::max(label.depth, 0.1f), 0.6f, 1.0f);
-    if (label.kind == WorldLabel::Kind::LeaderMarker) {
-      const auto& crown = resources.sprite("sprites/ui/crown.png");
-      // The leader's crown, floating where the marker is, over the runner's head.
-      const float half = 34 * screenScale * nearness;
-      const float y = label.at.y;
-      const ImVec2 a{label.at.x - half, y - half}, b{label.at.x + half, y + half};
-      if (crown.id)
-        list.AddImage(textureId(crown.id), a, b, {0, 0}, {1, 1},
-                      packColour({1, 1, 1, 1}, label.fade));
-      else
-        list.AddTriangleFilled({a.x, a.y}, {b.x, a.y}, {label.at.x, b.y},
-                               packColour({1, 0.8f, 0.15f, 1}, label.fade));
-      continue;
-    }
-    const float pixels = static_cast<float>(label.text->fontSize) * 1.2f * screenScale * nearness;
-    const ScreenBox box{label.at.x - 400, label.at.y - pixels, label.at.x + 400,
-                        label.at.y + pixels};
-    paintLabel(list, resources.fonts.forPixels(pixels), pixels, label.text->text, box,
-               TextAlignment::Center, label.text->color, label.fade);
-  }
 }
 
 }  // namespace platform::desktop

@@ -1,6 +1,5 @@
 #pragma once
-// Draws every canvas of the scene in hierarchy order (later on top), and the labels that hang
-// in the world, onto an ImGui draw list.
+// Draws every canvas of the scene in hierarchy order (later on top) onto an ImGui draw list.
 #include <imgui.h>
 
 #include "platform/backends/desktop/interface/interface_resources.h"
@@ -21,8 +20,5 @@ struct PointerLook {
 
 void drawCanvases(ImDrawList& list, const Engine& engine, const Vec2& screenPixels,
                   const PointerLook& pointer, InterfaceResources& resources);
-
-void drawWorldLabels(ImDrawList& list, const Engine& engine, const Vec2& screenPixels,
-                     InterfaceResources& resources);
 
 }  // namespace platform::desktop

@@ -6,6 +6,7 @@
 
 #include "platform/backends/desktop/interface/canvas_drawing.h"
 #include "platform/backends/desktop/interface/video_overlay.h"
+#include "platform/backends/desktop/interface/world_tag_drawing.h"
 #include "platform/core/engine.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/services/ad_service.h"
