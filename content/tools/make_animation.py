@@ -61,10 +61,12 @@ R_THIGH, R_CALF, R_FOOT = leg_bones("R")
 POSED_BONES = [ROOT, HIPS, PELVIS, SPINE, SPINE1, NECK, HEAD, L_UPPER, L_FORE, L_HAND, R_UPPER, R_FORE,
                R_HAND, L_THIGH, L_CALF, L_FOOT, R_THIGH, R_CALF, R_FOOT]
 PELVIS_POSITION = "pelvis_position"
+ROOT_POSITION = "root_position"  # the whole figure moved off the runner's own place
 
 
 class Pose(dict):
-    """Bone path -> Euler degrees; PELVIS_POSITION -> offset of the pelvis from the hips."""
+    """Bone path -> Euler degrees; PELVIS_POSITION -> offset of the pelvis from the hips;
+    ROOT_POSITION -> offset of the whole figure from the runner's place (forward is +z)."""
 
     def arm(self, side, swing, lower, elbow, wrist=0.0):
         s = 1 if side == "L" else -1
@@ -123,11 +125,11 @@ def keyed_clip(pose_at, length, loop, keys_per_second=30):
     if loop:
         poses[-1] = poses[0]  # the end joins the start
     curves = []
-    for bone in POSED_BONES + [PELVIS_POSITION]:
+    for bone in POSED_BONES + [PELVIS_POSITION, ROOT_POSITION]:
         if not any(bone in p for p in poses):
             continue
         values = [p.get(bone, (0, 0, 0)) for p in poses]
-        digits = 4 if bone == PELVIS_POSITION else 2
+        digits = 4 if bone in (PELVIS_POSITION, ROOT_POSITION) else 2
         rounded = {tuple(round(v, digits) for v in val) for val in values}
         if rounded == {(0, 0, 0)}:
             continue  # the bone's rest pose, which every state without a curve for it keeps
@@ -135,6 +137,8 @@ def keyed_clip(pose_at, length, loop, keys_per_second=30):
         keys = [[round(t, 4), [round(v, digits) for v in val]] for t, val in zip(key_times, values)]
         if bone == PELVIS_POSITION:
             curves.append({"path": PELVIS, "property": "position", "keys": keys})
+        elif bone == ROOT_POSITION:
+            curves.append({"path": ROOT, "property": "position", "keys": keys})
         else:
             curves.append({"path": bone, "property": "rotation", "keys": keys})
     return {"length": length, "loop": loop, "curves": curves}
@@ -189,8 +193,9 @@ def take_off():
 
 
 def tuck():
-    return (Pose().body(lean=18, neck=-10).arm("L", -95, 40, 60).arm("R", -95, 40, 60)
-            .leg("L", -70, 105, 10).leg("R", -55, 95, 10))
+    """Knees drawn up to the chest in the air, the arms forward for balance."""
+    return (Pose().body(lean=24, neck=-14).arm("L", -85, 40, 70).arm("R", -85, 40, 70)
+            .leg("L", -100, 130, 20).leg("R", -88, 125, 20))
 
 
 def keyframes(t, frames):
@@ -203,14 +208,17 @@ def keyframes(t, frames):
 
 def jump_pose(t):
     # Crouch for a few frames, arms swing up, legs tuck in the air.
-    return keyframes(t, [(0, run_pose(0)), (0.08, crouch()), (0.2, take_off()), (0.45, tuck())])
+    return keyframes(t, [(0, run_pose(0)), (0.08, crouch()), (0.18, take_off()), (0.36, tuck()),
+                         (0.45, air_pose(0))])
 
 
 def air_pose(t):
+    # Still tucked, the legs cycling a little as the runner flies on.
     phi = 2 * math.pi * t / 0.8
     pose = tuck()
     pose.arm("L", -70 + 10 * math.sin(phi), 35, 45).arm("R", -70 - 10 * math.sin(phi), 35, 45)
-    pose.leg("L", -55 + 12 * math.sin(phi), 85, 10).leg("R", -55 - 12 * math.sin(phi), 85, 10)
+    pose.leg("L", -85 + 12 * math.sin(phi), 115 + 8 * math.sin(phi), 15)
+    pose.leg("R", -85 - 12 * math.sin(phi), 115 - 8 * math.sin(phi), 15)
     return pose
 
 
@@ -227,14 +235,22 @@ def boost_pose(t):
     return pose
 
 
+CLIMB_CYCLE = 0.8  # seconds: a reach of each hand
+
+
 def climb_pose(t):
-    """Hands reach up alternately, the body pulled against the wall, feet pushing."""
-    phi = 2 * math.pi * t / 0.8
-    pose = Pose().body(lean=-4, neck=-12, head=(-10, 0, 0), bob=0.02 * math.sin(2 * phi))
+    """Hands reach up alternately, one stretched high while the other pulls at the face, the
+    knee on the pulling side drawn up; the body pulled in against the wall, the head up."""
+    phi = 2 * math.pi * t / CLIMB_CYCLE
+    pose = Pose().body(lean=6, neck=-16, head=(-14, 0, 0), bob=0.03 * math.sin(2 * phi))
     for side, offset in (("L", 0.0), ("R", math.pi)):
-        reach = (1 + math.sin(phi + offset)) / 2  # 1: this hand at the top
-        pose.arm(side, swing=-110 - 55 * reach, lower=78, elbow=70 - 50 * reach)
-        pose.leg(side, thigh=-25 - 45 * (1 - reach), knee=40 + 60 * (1 - reach), foot=-10)
+        reach = smooth((1 + math.sin(phi + offset)) / 2)  # 1: this hand at the top
+        pose.arm(side, swing=-75 - 100 * reach, lower=80 - 10 * reach, elbow=120 - 110 * reach)
+        pull = 1 - reach
+        pose.leg(side, thigh=-10 - 45 * pull, knee=20 + 90 * pull, foot=-15 + 25 * pull)
+    pose[PELVIS] = (0, 0, 5 * math.sin(phi))
+    # The rules stop the runner within 0.6 of the face; the figure closes the rest.
+    pose[ROOT_POSITION] = (0, 0, 0.16)
     return pose
 
 
@@ -249,17 +265,35 @@ def slide_pose(t):
     return keyframes(t, [(0, start), (0.15, low), (0.7, low), (0.9, start)])
 
 
+VAULT_LIFT = 0.5  # metres: the figure over a crate as high as the runner's waist
+
+
 def vault_pose(t):
-    """One hand on the obstacle, the legs swing over the side."""
-    reach = (Pose().body(lean=30, neck=-16, bob=-0.05).arm("R", -70, 80, 5).arm("L", -30, 40, 30)
-             .leg("L", -30, 60).leg("R", -20, 50))
-    reach[ROOT] = (0, 0, 0)
-    over = (Pose().body(lean=20, side=-10, neck=-10, bob=0.12, hips=(0, -25, 0)).arm("R", -30, 88, 0)
-            .arm("L", -20, 15, 20).leg("L", -85, 40, 0, spread=-20).leg("R", -80, 45, 0, spread=20))
-    over[ROOT] = (0, 0, -28)
+    """One hand planted on the obstacle, the body lifted over it and leaning onto that arm, the
+    legs tucked and swung over the side; then down and on into the run. The runner itself runs
+    on at its own height, so the figure does the climbing over."""
+    reach = (Pose().body(lean=30, neck=-20, bob=-0.05).arm("R", -80, 80, 10).arm("L", -40, 50, 30)
+             .leg("L", -40, 70, 10).leg("R", -10, 40))
+    reach[ROOT_POSITION] = (0, 0.15, 0)
+    # The torso leans 55 degrees, so the planted arm swings as far forward to point straight down
+    # at the crate's top; the other arm is out for balance.
+    over = (Pose().body(lean=55, side=-15, neck=-30, head=(-20, 0, 0), hips=(0, -30, 0), bob=-0.05)
+            .arm("R", -68, 86, 0, wrist=-40).arm("L", -40, 30, 40)
+            .leg("L", -100, 110, 10, spread=-35).leg("R", -95, 120, 10, spread=-15))
+    over[ROOT] = (0, 0, -18)
+    over[ROOT_POSITION] = (0, VAULT_LIFT, 0)
+    over2 = Pose(over)
+    over2[L_THIGH] = (-90, 0, 45)
+    over2[R_THIGH] = (-85, 0, 25)
+    over2[ROOT] = (0, 0, -24)
     start = run_pose(0)
     start[ROOT] = (0, 0, 0)
-    return keyframes(t, [(0, start), (0.15, reach), (0.4, over), (0.7, run_pose(0.25))])
+    start[ROOT_POSITION] = (0, 0, 0)
+    end = run_pose(0.25)
+    end[ROOT] = (0, 0, 0)
+    end[ROOT_POSITION] = (0, 0, 0)
+    return keyframes(t, [(0, start), (0.12, reach), (0.28, over), (0.6, over2), (0.78, over),
+                         (0.95, end)])
 
 
 def wall_run_pose(side):
@@ -346,7 +380,7 @@ RUNNER_CLIPS = {
     "land": (land_pose, 0.32, False),
     "climb": (climb_pose, 0.8, True),
     "slide": (slide_pose, 0.9, False),
-    "vault": (vault_pose, 0.7, False),
+    "vault": (vault_pose, 0.95, False),
     "wall_run_left": (wall_run_pose("L"), RUN_CYCLE, True),
     "wall_run_right": (wall_run_pose("R"), RUN_CYCLE, True),
     "boost_jump": (boost_pose, 0.9, False),

@@ -25,6 +25,15 @@ constexpr const char* kLeftArm =
 constexpr const char* kRightArm =
     "ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK Spine2/TK R Clavicle/TK R UpperArm";
 constexpr const char* kSpine = "ROOT/TK/TK Pelvis/TK Spine";
+constexpr const char* kChest = "ROOT/TK/TK Pelvis/TK Spine/TK Spine1";
+constexpr const char* kLeftHand =
+    "ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK Spine2/TK L Clavicle/TK L UpperArm/TK L Forearm/TK L "
+    "Hand";
+constexpr const char* kRightHand =
+    "ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK Spine2/TK R Clavicle/TK R UpperArm/TK R Forearm/TK R "
+    "Hand";
+constexpr const char* kLeftFoot = "ROOT/TK/TK Pelvis/TK L Thigh/TK L Calf/TK L Foot";
+constexpr const char* kRightFoot = "ROOT/TK/TK Pelvis/TK R Thigh/TK R Calf/TK R Foot";
 
 class ShippedAnimation : public EngineFixture {
  protected:
@@ -191,6 +200,62 @@ TEST_F(ShippedAnimation, TheRunCycleTurnsAtThePaceGiven) {
     }
     EXPECT_EQ(leftSteps, c.leftSteps) << "pace " << c.pace;
   }
+}
+
+// The moves as they look: a climb hand over hand against the face, knees drawn up in a jump, a
+// hand on the crate of a vault. The runner's place is the rig's origin; the rules start a climb
+// within 0.6 of the face, and a vault crate is 1 high.
+TEST_F(ShippedAnimation, ClimbHandOverHandAgainstTheFace) {
+  Animator& a = rig();
+  a.setBool("Climb", true);
+  frames(20);
+  float leftAbove = 0, rightAbove = 0, nearest = 1;
+  for (int i = 0; i < 48; ++i) {  // one reach of each hand
+    frames(1);
+    const float left = model->findPath(kLeftHand)->position().y;
+    const float right = model->findPath(kRightHand)->position().y;
+    leftAbove = std::max(leftAbove, left - right);
+    rightAbove = std::max(rightAbove, right - left);
+    nearest = std::min(nearest, 0.6f - model->findPath(kChest)->position().z);
+  }
+  EXPECT_GT(leftAbove, 0.2f) << "the left hand reaches above the right";
+  EXPECT_GT(rightAbove, 0.2f) << "and then the right above the left";
+  EXPECT_LT(nearest, 0.45f) << "metres between the chest's middle and a face 0.6 ahead";
+}
+
+TEST_F(ShippedAnimation, LegsTuckInTheAir) {
+  Animator& a = rig();
+  a.setFloat("Move", 3);
+  frames(20);
+  a.setTrigger("Jump");
+  a.setBool("On Air", true);
+  frames(40);  // past the take-off, in the air
+  ASSERT_EQ(a.currentStateName(), "InAir");
+  // Straight legs hang 0.8 below the hips; tucked, the feet come up to half that.
+  const float hips = model->findPath("ROOT/TK/TK Pelvis")->position().y;
+  for (const char* foot : {kLeftFoot, kRightFoot})
+    EXPECT_LT(hips - model->findPath(foot)->position().y, 0.45f) << foot;
+}
+
+TEST_F(ShippedAnimation, AVaultPlantsAHandOnTheCrateAndLiftsTheFeetOverIt) {
+  Animator& a = rig();
+  a.setFloat("Move", 3);
+  frames(20);
+  a.setFloat("Jump Over Float", 5);
+  a.setTrigger("Jump Over");
+  float lowestHand = 10, feetWhenLowest = 0;
+  for (int i = 0; i < 57; ++i) {  // the whole vault, 0.95 s
+    frames(1);
+    ASSERT_EQ(a.currentStateName(), "JumpOver") << "frame " << i;
+    const float hand = model->findPath(kRightHand)->position().y;
+    if (i > 18 && i < 45 && hand < lowestHand) {  // over the crate
+      lowestHand = hand;
+      feetWhenLowest = std::min(model->findPath(kLeftFoot)->position().y,
+                                model->findPath(kRightFoot)->position().y);
+    }
+  }
+  EXPECT_NEAR(lowestHand, 1.0f, 0.2f) << "the right hand on the crate's top";
+  EXPECT_GT(feetWhenLowest, 0.8f) << "the feet swung up over it";
 }
 
 TEST_F(ShippedAnimation, ALandingGoesBackToTheRun) {
