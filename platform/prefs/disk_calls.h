@@ -15,6 +15,10 @@ using FaultHook = std::function<int(const char* call, const std::string& path)>;
 // test asks the same hook through faultBefore.
 void setFaultHook(FaultHook hook);
 int faultBefore(const char* call, const std::string& path);
+// For tests: puts a file layer under every SQLite connection opened from now on that asks the
+// fault hook before each of SQLite's changes to the disk (a failure for ENOSPC reads to SQLite
+// as a full disk). Once per process; without a hook it changes nothing.
+void putFaultLayerUnderSqlite();
 
 // Renames only when `to` does not exist; false with errno (EEXIST when it does) otherwise.
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
