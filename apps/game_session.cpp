@@ -34,6 +34,9 @@ GameSession::GameSession(const std::string& dataFolder, const std::string& asset
   } catch (const std::exception& e) {
     throw StartError("the data folder \"" + dataFolder + "\" cannot be used: " + e.what());
   }
+  std::string notice;
+  services_.settings.open((folder / platform::PlayerSettings::kFile).string(), &notice);
+  if (!notice.empty()) err << "rooftop: " << notice << '\n';
   analytics_ = std::make_unique<platform::JsonLinesAnalytics>((folder / kAnalyticsFile).string());
   services_.ads.setPolicy(ads);
   makeEngine(assetsFolder, analytics_.get());

@@ -23,6 +23,8 @@
 #include "runner/fx_sound.h"
 #include "runner/player.h"
 #include "runner/run_cycle.h"
+#include "settings/settings_panel.h"
+#include "settings/vibrate_on_show.h"
 
 namespace content {
 
@@ -42,9 +44,11 @@ void registerAllComponents() {
   // The reward screen and the shop.
   registry.add<game::LevelCompleteShopManager>();
   registry.add<game::ShopManager>();
-  // Around the race: the pause and the best times.
+  // Around the race: the pause, the best times and the settings.
   registry.add<game::PauseMenu>();
   registry.add<game::RaceRecords>();
+  registry.add<game::SettingsPanel>();
+  registry.add<game::VibrateOnShow>();
   // Screen effects and the demo controllers.
   registry.add<game::ColorGrading>();
   registry.add<game::DepthTexture>();

@@ -1,5 +1,6 @@
 """The menus around the race in the race scene: the pause button and its resume card, the
-best times on the end panel and the records list of the start line.
+best times on the end panel and the records list of the start line, the settings panel and the
+buzzes of the phone.
 
 make_course.py calls add_to(scene) while it writes scenes/main.json; the pictures come from
 make_menu_sprites.py. What the code relies on (names, bindings) is listed in docs/menus.md.
@@ -12,6 +13,10 @@ PAUSE_PANEL = "Canvas/PausePanel"
 RECORDS = "RaceRecords"
 RECORDS_PANEL = "Canvas/RecordsPanel"
 RECORD_ROWS = 8
+SETTINGS = "Canvas/SettingsPanel"
+SETTINGS_CARD = SETTINGS + "/Card"
+# Milliseconds of vibration: a win, a loss, what an opened reward box reveals.
+BUZZ_WIN, BUZZ_LOSS, BUZZ_BOX = 80, 200, 40
 GOLD_TEXT = (1.0, 0.86, 0.35, 1)
 UI_SPRITES = "sprites/ui/"
 # The card behind a menu: the shop's dark blue, opaque, over a dimmed backdrop, so the frozen
@@ -50,9 +55,11 @@ def pause_panel(kit):
         kit.ui("Card", pos=(0, 0), size=(820, 900), comps=[kit.image(CARD)], children=[
             kit.ui("Title", pos=(0, 320), size=(700, 130), comps=[kit.text("PAUSED", 104)]),
             kit.button("ResumeButton", PAUSE_PANEL + "/Card", "RESUME", [kit.bind(PAUSE, PAUSE, "Resume")],
-                       pos=(0, 110), size=(600, 170), color=kit.ACCENT),
+                       pos=(0, 130), size=(600, 170), color=kit.ACCENT),
+            kit.button("SettingsButton", PAUSE_PANEL + "/Card", "SETTINGS",
+                       [kit.bind(SETTINGS, "Visibility", "Show")], pos=(0, -70), size=(600, 150), label_size=60),
             kit.button("RestartStageButton", PAUSE_PANEL + "/Card", "RESTART STAGE",
-                       [kit.bind(PAUSE, PAUSE, "RestartStage")], pos=(0, -300), size=(600, 150), label_size=56),
+                       [kit.bind(PAUSE, PAUSE, "RestartStage")], pos=(0, -250), size=(600, 150), label_size=56),
         ]),
     ])
 
@@ -99,12 +106,63 @@ def race_records(kit):
 
 def pause_menu(kit):
     return kit.obj("PauseMenu", comps=[kit.comp(
-        "PauseMenu", PauseButton=kit.ref(GAME_PANEL + "/PauseButton"), PausePanel=kit.ref(PAUSE_PANEL))])
+        "PauseMenu", PauseButton=kit.ref(GAME_PANEL + "/PauseButton"), PausePanel=kit.ref(PAUSE_PANEL),
+        SettingsPanel=kit.ref(SETTINGS))])
+
+
+def settings_row(kit, name, caption, y, controls):
+    return kit.ui(name, pos=(0, y), size=(740, 130), children=[
+        kit.ui("Caption", pos=(-210, 0), size=(300, 80), comps=[kit.text(caption, 48, kit.CAPTION, "left")]),
+        *controls])
+
+
+def settings_panel(kit):
+    def value_button(name, method, row):
+        return kit.button(name, f"{SETTINGS_CARD}/{row}", "ON", [kit.bind(SETTINGS, "SettingsPanel", method)],
+                          pos=(170, 0), size=(340, 110), label_size=46)
+
+    def step_button(name, label, method, x):
+        return kit.button(name, f"{SETTINGS_CARD}/VolumeRow", label, [kit.bind(SETTINGS, "SettingsPanel", method)],
+                          pos=(x, 0), size=(110, 110), label_size=64)
+
+    return kit.ui("SettingsPanel", full=True, active=False, comps=[
+        kit.image(BACKDROP), kit.comp("Visibility"),
+        kit.comp("SettingsPanel", SoundText=kit.cref(SETTINGS_CARD + "/SoundRow/SoundButton/Label"),
+                 VolumeText=kit.cref(SETTINGS_CARD + "/VolumeRow/VolumeText"),
+                 VibrationText=kit.cref(SETTINGS_CARD + "/VibrationRow/VibrationButton/Label"),
+                 VibrationButton=kit.ref(SETTINGS_CARD + "/VibrationRow/VibrationButton"),
+                 GraphicsText=kit.cref(SETTINGS_CARD + "/GraphicsRow/GraphicsButton/Label"))],
+        children=[kit.ui("Card", size=(820, 1120), comps=[kit.image(CARD)], children=[
+            kit.ui("Title", pos=(0, 440), size=(700, 120), comps=[kit.text("SETTINGS", 92)]),
+            settings_row(kit, "SoundRow", "SOUND", 250, [value_button("SoundButton", "ToggleSound", "SoundRow")]),
+            settings_row(kit, "VolumeRow", "RUN SOUND", 100, [
+                step_button("VolumeDownButton", "-", "LoopVolumeDown", 30),
+                kit.ui("VolumeText", pos=(170, 0), size=(160, 90), comps=[kit.text("100%", 48)]),
+                step_button("VolumeUpButton", "+", "LoopVolumeUp", 310)]),
+            settings_row(kit, "VibrationRow", "VIBRATION", -50,
+                         [value_button("VibrationButton", "ToggleVibration", "VibrationRow")]),
+            settings_row(kit, "GraphicsRow", "GRAPHICS", -200,
+                         [value_button("GraphicsButton", "NextGraphics", "GraphicsRow")]),
+            kit.button("CloseButton", SETTINGS_CARD, "CLOSE", [kit.bind(SETTINGS, "Visibility", "Hide")],
+                       pos=(0, -420), size=(520, 150), label_size=60),
+        ])])
+
+
+def add_buzzes(kit, canvas):
+    """The phone buzzes when the win or the lose panel shows, and when an opened box shows what
+    it held."""
+    end_panel = _child(canvas, "EndPanel")
+    for name, ms in (("WinPanel", BUZZ_WIN), ("LosePanel", BUZZ_LOSS)):
+        _child(end_panel, name).setdefault("components", []).append(kit.comp("VibrateOnShow", milliseconds=ms))
+    boxes = _child(_child(canvas, "subShopPanel"), "Boxes")
+    for box in boxes["children"]:
+        for part in ("CoinDisplay", "CharacterPrize", "TrailPrize"):
+            _child(box, part)["components"].append(kit.comp("VibrateOnShow", milliseconds=BUZZ_BOX))
 
 
 def add_to(scene):
-    """Adds the pause button and its card, the best times and the records list, and their
-    controllers, to the race scene."""
+    """Adds the pause button and its card, the best times and the records list, the settings
+    panel with the gear that opens it, the buzzes, and their controllers, to the race scene."""
     kit = _kit()
     make_menu_sprites.main()
     objects = scene["objects"]
@@ -122,12 +180,18 @@ def add_to(scene):
     game_panel["children"].append(
         icon_button(kit, "RecordsButton", GAME_PANEL, "trophy.png", [kit.bind(RECORDS, RECORDS, "ShowRecords")],
                     pos=(-360, -760), size=120, extra=[kit.comp("Visibility")]))
+    game_panel["children"].append(
+        icon_button(kit, "SettingsButton", GAME_PANEL, "gear.png", [kit.bind(SETTINGS, "Visibility", "Show")],
+                    pos=(-220, -760), size=120, extra=[kit.comp("Visibility")]))
     play = _button_of(_child(game_panel, "playeButton"))["fields"]["onClick"]
     play.append(kit.bind(GAME_PANEL + "/RecordsButton", "Visibility", "Hide"))
+    play.append(kit.bind(GAME_PANEL + "/SettingsButton", "Visibility", "Hide"))
     play.append(kit.bind(RECORDS, RECORDS, "RaceStarted"))
     _child(canvas, "EndPanel")["children"].extend(end_panel_times(kit))
     canvas["children"].append(records_panel(kit))
     canvas["children"].append(pause_panel(kit))
+    canvas["children"].append(settings_panel(kit))
+    add_buzzes(kit, canvas)
     objects.append(pause_menu(kit))
     objects.append(race_records(kit))
     return scene

@@ -42,6 +42,8 @@ class TypeInfo;
 class AdService;
 class Analytics;
 class SystemOpener;
+class Settings;
+class Vibration;
 
 struct SceneEntry {
   std::string name;
@@ -57,6 +59,8 @@ struct EngineServices {
   AdService* ads = nullptr;
   Analytics* analytics = nullptr;
   SystemOpener* opener = nullptr;
+  Settings* settings = nullptr;
+  Vibration* vibration = nullptr;
 };
 
 // A component reached for a service this engine was made without.
@@ -158,6 +162,9 @@ class Engine {
   AdService& ads() { return need(services_.ads, "ad"); }
   Analytics& analytics() { return need(services_.analytics, "analytics"); }
   SystemOpener& opener() { return need(services_.opener, "system opener"); }
+  Settings& settings() { return need(services_.settings, "settings"); }
+  Vibration& vibration() { return need(services_.vibration, "vibration"); }
+  bool hasSettings() const { return services_.settings != nullptr; }
   PhysicsWorld& physics() { return *physics_; }
   Backend& backend() { return backend_; }
 

@@ -1,5 +1,7 @@
 #include "platform/rendering/camera_renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -54,9 +56,22 @@ CameraRenderer::Pictures::Pictures(int index, int width, int height)
 void CameraRenderer::setPictureSize(int width, int height) {
   width_ = width;
   height_ = height;
+  resizePictures();
+}
+
+void CameraRenderer::setGraphics(const GraphicsLevel& level) {
+  const bool rescale = level.resolutionScale != graphics_.resolutionScale;
+  graphics_ = level;
+  if (rescale) resizePictures();
+}
+
+void CameraRenderer::resizePictures() {
+  const float scale = std::clamp(graphics_.resolutionScale, 0.25f, 1.0f);
+  scaledWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+  scaledHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
   for (auto& p : pictures_)
     for (RenderTexture* t : {&p->source, &p->destination, &p->spare, &p->depth})
-      t->resize(width, height);
+      t->resize(scaledWidth_, scaledHeight_);
 }
 
 const CameraRenderer::Pictures* CameraRenderer::pictures(int index) const {
@@ -81,7 +96,7 @@ void CameraRenderer::render(Engine& engine, RenderDevice& device) {
     if (!camera->isActiveAndEnabled() || camera->removalPending()) continue;
     const int index = camerasDrawn_++;
     if (pictures_.size() <= static_cast<size_t>(index)) {
-      pictures_.push_back(std::make_unique<Pictures>(index, width_, height_));
+      pictures_.push_back(std::make_unique<Pictures>(index, scaledWidth_, scaledHeight_));
       finals_.push_back(nullptr);
     }
     Pictures& p = *pictures_[static_cast<size_t>(index)];
@@ -89,6 +104,8 @@ void CameraRenderer::render(Engine& engine, RenderDevice& device) {
     if (depth) Shader::setGlobalTexture(depthId, &p.depth);
     if (device.drawsCameras()) {
       builder_.gather(engine, *camera, p.source.width(), p.source.height(), list_);
+      if (!graphics_.shadows)
+        for (auto& batch : list_.shadowCasters) batch.clear();
       device.drawCamera(list_, p.source, depth ? &p.depth : nullptr);
     }
 
@@ -97,7 +114,7 @@ void CameraRenderer::render(Engine& engine, RenderDevice& device) {
     RenderTexture* spare = &p.spare;
     SceneObject& object = camera->object();
     // Index loop: a handler may add components to the camera's object.
-    for (size_t i = 0; i < object.components().size(); ++i) {
+    for (size_t i = 0; graphics_.effects && i < object.components().size(); ++i) {
       Component* c = object.components()[i].get();
       if (!c->isActiveAndEnabled() || c->removalPending()) continue;
       const int before = out->writes();

@@ -9,6 +9,7 @@
 #include "platform/rendering/draw_list.h"
 #include "platform/rendering/draw_list_builder.h"
 #include "platform/rendering/render_texture.h"
+#include "platform/settings/player_settings.h"
 
 namespace platform {
 
@@ -18,8 +19,13 @@ class RenderDevice;
 
 class CameraRenderer {
  public:
-  // Picture size of every camera (headless pictures hold no pixels).
+  // Picture size of every camera (headless pictures hold no pixels), before the graphics'
+  // resolution scale.
   void setPictureSize(int width, int height);
+  // The player's graphics quality: the pictures at its share of the picture size (the present
+  // scales them up to the screen), the sun's shadows or none, the screen effects or none.
+  void setGraphics(const GraphicsLevel& level);
+  const GraphicsLevel& graphics() const { return graphics_; }
 
   // Runs in the drawing phase. For each camera that is enabled on an active object, in
   // creation order: the camera draws into its source picture; every active, enabled component
@@ -42,8 +48,13 @@ class CameraRenderer {
   const RenderTexture* finalPicture(int index) const;
 
  private:
+  void resizePictures();
+
   int width_ = 1080;
   int height_ = 1920;
+  int scaledWidth_ = 1080;
+  int scaledHeight_ = 1920;
+  GraphicsLevel graphics_;
   int camerasDrawn_ = 0;
   DrawListBuilder builder_;
   DrawList list_;  // the camera's being drawn; its storage is kept from frame to frame

@@ -11,6 +11,8 @@ std::unique_ptr<Engine> makeEngine(Backend& backend, Preferences& prefs, LocalSe
   wired.ads = &services.ads;
   wired.analytics = analytics ? analytics : &services.analytics;
   wired.opener = &services.opener;
+  wired.settings = &services.settings;
+  wired.vibration = &services.vibration;
   auto engine = std::make_unique<Engine>(backend, wired, std::move(assetsDir));
   // The services were made before the engine whose log they write to.
   services.ads.setLog(&engine->log());

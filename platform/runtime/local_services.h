@@ -9,6 +9,8 @@
 #include "platform/services/local_ad_service.h"
 #include "platform/services/memory_analytics.h"
 #include "platform/services/recording_opener.h"
+#include "platform/services/vibration.h"
+#include "platform/settings/settings.h"
 
 namespace platform {
 
@@ -20,6 +22,8 @@ struct LocalServices {
   LocalAdService ads;
   MemoryAnalytics analytics;  // used unless makeEngine is given analytics of its own
   RecordingOpener opener;     // no address is opened from a run without a window
+  Settings settings;          // in memory until opened on a file
+  LocalVibration vibration;   // none on the desktop
 };
 
 // An engine on `backend` with `prefs`, the local services and `analytics` (null: the services'

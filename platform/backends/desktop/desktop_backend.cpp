@@ -5,6 +5,7 @@
 
 #include "platform/backends/desktop/sound_output.h"
 #include "platform/core/engine.h"
+#include "platform/settings/settings.h"
 
 namespace platform::desktop {
 
@@ -66,6 +67,7 @@ float DesktopBackend::frameDuration() {
   const float dt = lastTick_ ? static_cast<float>(static_cast<double>(now - lastTick_) / perSecond)
                              : 1.0f / 60.0f;
   lastTick_ = now;
+  lastFrameSeconds_ = dt;
   if (dt > kLongestFrame) return kLongestFrame;
   return dt > 0 ? dt : 1.0f / 1000.0f;
 }
@@ -82,7 +84,9 @@ void DesktopBackend::handleKey(const SDL_KeyboardEvent& key, Input& input) {
         screenshotRequested_ = true;
         return;
       case SDLK_m:
-        if (sound_) sound_->setMuted(!sound_->muted());
+        // The settings' sound switch, kept for the next run like the panel's.
+        if (engine_ && engine_->hasSettings())
+          engine_->settings().change([](PlayerSettings& s) { s.sound = !s.sound; });
         return;
       default:
         break;
@@ -195,6 +199,30 @@ void DesktopBackend::pollInput(Input& input) {
   height_ = window_->height();
 }
 
+void DesktopBackend::followSettings(Engine& engine) {
+  if (!engine.hasSettings() || engine.settings().revision() == settingsRevision_) return;
+  settingsRevision_ = engine.settings().revision();
+  renderer_.setGraphics(engine.settings().graphics());
+}
+
+// The automatic quality, once per machine: the race's frames at the high quality in real time
+// (not the fixed frames of scripts and screenshots) decide it, and the settings keep it.
+void DesktopBackend::measureGraphics(Engine& engine) {
+  if (!engine.hasSettings() || options_.fixedFrameDuration > 0 || renderer_.camerasDrawn() == 0)
+    return;
+  Settings& settings = engine.settings();
+  const PlayerSettings& chosen = settings.values();
+  if (chosen.graphics != GraphicsQuality::Auto || chosen.measuredGraphics != GraphicsQuality::Auto)
+    return;
+  if (std::optional<GraphicsQuality> measured = probe_.frame(lastFrameSeconds_)) {
+    if (!settings.change([&](PlayerSettings& s) { s.measuredGraphics = *measured; }))
+      std::cerr << "rooftop: " << settings.lastError() << '\n';
+    engine.log().write("graphics: the race's frames took " +
+                       std::to_string(probe_.meanSeconds() * 1000) +
+                       " ms; the automatic quality is " + std::string(qualityName(*measured)));
+  }
+}
+
 void DesktopBackend::writeScreenshot(const std::string& path, bool closeAfter) {
   std::string error;
   const Pixels pixels = readBackBuffer(window_->framebufferToRead(), width_, height_);
@@ -227,6 +255,7 @@ void DesktopBackend::draw(Engine& engine) {
     pictureHeight_ = height_;
     renderer_.setPictureSize(width_, height_);
   }
+  followSettings(engine);
   device_.setLog(&engine.log());
   const GLuint screen = window_->framebuffer();
   device_.setScreen(screen, width_, height_);
@@ -240,6 +269,7 @@ void DesktopBackend::draw(Engine& engine) {
   }
   if (interface_) interface_->draw(engine, width_, height_);
   drawCallsLastFrame_ = device_.drawCalls();
+  measureGraphics(engine);
   if (sound_) sound_->update(engine);
 
   if (keepFrames_) lastFrame_ = readBackBuffer(window_->framebufferToRead(), width_, height_);

@@ -13,6 +13,7 @@
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/core/backend.h"
 #include "platform/rendering/camera_renderer.h"
+#include "platform/settings/quality_probe.h"
 
 namespace platform::desktop {
 
@@ -64,6 +65,8 @@ class DesktopBackend : public Backend {
   DesktopBackend(const DesktopOptions& options, std::unique_ptr<DesktopWindow> window);
   void handleKey(const SDL_KeyboardEvent& key, Input& input);
   void handleWindowEvent(const SDL_WindowEvent& event, Input& input);
+  void followSettings(Engine& engine);
+  void measureGraphics(Engine& engine);
   std::pair<float, float> toDrawable(int x, int y) const;
   void saveSettings();
   void writeScreenshot(const std::string& path, bool closeAfter);
@@ -77,6 +80,9 @@ class DesktopBackend : public Backend {
   InputAxes axes_;
   Engine* engine_ = nullptr;  // the engine of the last frame drawn (for its log)
   unsigned long long lastTick_ = 0;
+  float lastFrameSeconds_ = 0;  // real time, before the longest frame holds it
+  unsigned settingsRevision_ = ~0u;
+  QualityProbe probe_;
   int width_ = 0, height_ = 0;
   int pictureWidth_ = 0, pictureHeight_ = 0;
   bool closeRequested_ = false;

@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/effects/audio_source.h"
+#include "platform/settings/settings.h"
 
 namespace platform::desktop {
 
@@ -97,6 +98,9 @@ void SoundOutput::update(Engine& engine) {
     }
   }
   if (paused_) return;
+  // The player's settings: sound on or off, and the loops' own volume.
+  const PlayerSettings chosen =
+      engine.hasSettings() ? engine.settings().values() : PlayerSettings{};
   for (auto& [key, v] : voices_) v.seen = false;
   engine.findObjectsOfType(sources_);
   for (AudioSource* a : sources_) {
@@ -110,7 +114,8 @@ void SoundOutput::update(Engine& engine) {
     v.owner = a;
     v.seen = true;
     alSourcef(v.source, AL_PITCH, a->pitch > 0.01f ? a->pitch : 0.01f);
-    alSourcef(v.source, AL_GAIN, muted_ ? 0.0f : (a->volume < 0 ? 0 : a->volume));
+    const float volume = (a->volume < 0 ? 0 : a->volume) * (a->loop ? chosen.loopVolume : 1.0f);
+    alSourcef(v.source, AL_GAIN, chosen.sound ? volume : 0.0f);
     alSourcei(v.source, AL_LOOPING, a->loop ? AL_TRUE : AL_FALSE);
     if (a->playCount() != v.playCount) {
       v.playCount = a->playCount();
@@ -135,11 +140,6 @@ void SoundOutput::update(Engine& engine) {
     alDeleteSources(1, &it->second.source);
     it = voices_.erase(it);
   }
-}
-
-void SoundOutput::setMuted(bool muted) {
-  muted_ = muted;
-  for (auto& [key, v] : voices_) alSourcef(v.source, AL_GAIN, muted ? 0.0f : 1.0f);
 }
 
 int SoundOutput::playingVoices() const {

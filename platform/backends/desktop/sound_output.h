@@ -1,7 +1,8 @@
 #pragma once
 // Sound through OpenAL: every AudioSource of the open scene is followed each frame; a source
 // that was started again (its play count went up) starts its clip from the beginning, one that
-// was stopped stops, and loop, pitch and volume follow the component. Clips are WAV files under
+// was stopped stops, and loop, pitch and volume follow the component; the player's settings
+// switch all sound off or on and scale the volume of the looping sounds. Clips are WAV files under
 // the assets folder, loaded once. While the engine is paused every voice is paused with it.
 // No sound device: open() says so once and gives none.
 #include <memory>
@@ -30,8 +31,6 @@ class SoundOutput {
   SoundOutput& operator=(const SoundOutput&) = delete;
 
   void update(Engine& engine);
-  void setMuted(bool muted);
-  bool muted() const { return muted_; }
   // Voices now sounding, for tests.
   int playingVoices() const;
 
@@ -51,7 +50,6 @@ class SoundOutput {
   std::unordered_map<std::string, ALuint> buffers_;  // 0: the clip could not be loaded
   std::unordered_map<const AudioSource*, Voice> voices_;
   std::vector<AudioSource*> sources_;
-  bool muted_ = false;
   bool paused_ = false;  // the engine was paused at the last update
 };
 

@@ -1,9 +1,10 @@
 #include "platform/backends/desktop/window_settings.h"
 
-#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/files/atomic_file.h"
 
 namespace platform::desktop {
 
@@ -34,16 +35,12 @@ WindowSettings WindowSettings::load(const std::string& path, std::string* notice
 }
 
 bool WindowSettings::save(const std::string& path) const {
-  const std::string fresh = path + ".new";
-  {
-    std::ofstream out(fresh, std::ios::trunc);
-    if (!out) return false;
-    out << nlohmann::json{{"width", width}, {"height", height}, {"fullscreen", fullscreen}}.dump(2)
-        << '\n';
-    out.flush();
-    if (!out) return false;
-  }
-  return std::rename(fresh.c_str(), path.c_str()) == 0;
+  std::string error;
+  return writeFileAtomically(
+      path,
+      nlohmann::json{{"width", width}, {"height", height}, {"fullscreen", fullscreen}}.dump(2) +
+          '\n',
+      error);
 }
 
 }  // namespace platform::desktop
