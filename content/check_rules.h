@@ -78,4 +78,11 @@ void checkVisuals(platform::SceneObject& root, const std::string& file, Report& 
 // A character model: the two hand paths, five fingers on each hand, and its animation controller.
 void checkRig(platform::SceneObject& model, const std::string& file, Report& report);
 
+// The player's colours: pink to magenta, saturated and bright (sRGB).
+bool isPlayerColour(const platform::Color& c);
+// An outfit of the player's: a rim light on every shape, and the player's colours on some.
+void checkPlayerOutfit(platform::SceneObject& model, const std::string& file, Report& report);
+// A rival model or a course piece: no rim light and none of the player's colours.
+void checkNotPlayersLook(platform::SceneObject& root, const std::string& file, Report& report);
+
 }  // namespace content

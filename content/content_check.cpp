@@ -92,7 +92,10 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
     raceFile = scene;
     checkRaceScene(engine, scene, report, needs);
     for (const char* course : {"StartLine", "FinishLineBuildings"})
-      if (platform::SceneObject* o = engine.findPath(course)) checkVisuals(*o, scene, report);
+      if (platform::SceneObject* o = engine.findPath(course)) {
+        checkVisuals(*o, scene, report);
+        checkNotPlayersLook(*o, scene, report);
+      }
     checkRewards(engine, scene, report);
   }
   if (raceFile.empty())
@@ -119,6 +122,8 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
     }
     if (contains(needs.outfits, templ) || contains(needs.rivalModels, templ))
       checkRig(*made, file, report);
+    if (contains(needs.outfits, templ)) checkPlayerOutfit(*made, file, report);
+    if (segment || contains(needs.rivalModels, templ)) checkNotPlayersLook(*made, file, report);
     if (!segment && file.rfind("segments/", 0) == 0 && !raceFile.empty())
       report.add(file, "", "is not in GameManager.Patterns of " + raceFile + ": no course uses it");
   }

@@ -14,6 +14,7 @@ import course_looks
 import effect_sounds
 from course_kit import Segment, DROP
 import json_style
+import make_models
 import make_animation
 import make_grading
 import make_race_menus
@@ -328,7 +329,7 @@ def rival_template():
         obj("ModelHolder", children=[
             obj("LeaderMarker", pos=[0, 2.3, 0], active=False),
             obj("Placeholder", comps=[comp("EnemyChange",
-                                           Enemies=[tpl(f"rivals/rival_model_{i}.json") for i in range(4)])])]),
+                                           Enemies=[tpl(f"rivals/rival_model_{i}.json") for i in range(len(make_models.RIVALS))])])]),
         obj("Shadow"),
         # One tag over the head: the place (empty until the standings write one) over the name.
         obj("Labels", pos=[0, 2.15, 0], children=[obj("Rank", pos=[0, 0.3, 0], comps=[text("", 32)]),

@@ -77,6 +77,10 @@ RIVALS = [
     ("Rival_Blue", {"scale": 0.97, "shoulders": 0.1, "thigh": 0.42, "shin": 0.4}),
     ("Rival_Green", {"scale": 1.03, "shoulders": 0.12, "thigh": 0.44, "shin": 0.42}),
     ("Rival_Yellow", {"scale": 1.01, "shoulders": 0.1, "thigh": 0.45, "shin": 0.41}),
+    ("Rival_Grey", {"scale": 0.99, "shoulders": 0.11, "thigh": 0.43, "shin": 0.42}),
+    ("Rival_Navy", {"scale": 1.02, "shoulders": 0.1, "thigh": 0.44, "shin": 0.4}),
+    ("Rival_Olive", {"scale": 0.98, "shoulders": 0.12, "thigh": 0.42, "shin": 0.41}),
+    ("Rival_Brown", {"scale": 1.0, "shoulders": 0.1, "thigh": 0.44, "shin": 0.42}),
 ]
 
 # Trails: a looping particle effect that plays as soon as the bracelet is put on.

@@ -8,18 +8,31 @@ from visuals import visual
 
 SKIN = [(0.87, 0.67, 0.52), (0.62, 0.42, 0.3), (0.95, 0.78, 0.65), (0.45, 0.3, 0.22)]
 
+# The player's own colours: hot pink and magenta over white and near-black. No rival wears them
+# and no course piece shows them (the content check holds both to it), so the player's runner is
+# told from the field at a glance; its rim light, which no rival or course piece has, is pink too
+# (the renderer's player rim).
+PLAYER_PINK = (1.0, 0.16, 0.6)
+PLAYER_MAGENTA = (0.85, 0.2, 0.9)
+PLAYER_WHITE = (0.97, 0.97, 1.0)
+
 # name: (top, bottom, shoes, hair, accent, bulk)
 LOOKS = {
-    "Runner_Classic": ((1.0, 0.45, 0.1), (0.16, 0.22, 0.38), (0.95, 0.95, 0.95), (0.2, 0.12, 0.08), (1.0, 0.8, 0.2), 1.0),
-    "Runner_Street": ((0.1, 0.72, 0.42), (0.1, 0.45, 0.28), (0.1, 0.1, 0.1), (0.08, 0.06, 0.05), (0.95, 0.95, 0.95), 1.05),
-    "Runner_Night": ((0.12, 0.12, 0.24), (0.08, 0.08, 0.14), (0.2, 0.9, 1.0), (0.9, 0.9, 0.95), (0.2, 0.9, 1.0), 0.95),
-    "Runner_Sport": ((0.95, 0.95, 0.97), (0.85, 0.12, 0.15), (0.85, 0.12, 0.15), (0.55, 0.35, 0.15), (0.85, 0.12, 0.15), 1.1),
+    "Runner_Classic": (PLAYER_PINK, (0.1, 0.11, 0.2), PLAYER_WHITE, (0.2, 0.12, 0.08), PLAYER_WHITE, 1.0),
+    "Runner_Street": (PLAYER_WHITE, PLAYER_MAGENTA, (0.1, 0.1, 0.1), (0.08, 0.06, 0.05), PLAYER_PINK, 1.05),
+    "Runner_Night": ((0.1, 0.08, 0.16), (0.07, 0.06, 0.11), PLAYER_PINK, (0.9, 0.9, 0.95), PLAYER_MAGENTA, 0.95),
+    "Runner_Sport": (PLAYER_MAGENTA, PLAYER_WHITE, PLAYER_PINK, (0.55, 0.35, 0.15), PLAYER_WHITE, 1.1),
+    # Rivals: a spread of hues and shades, none of them the player's.
     "Rival_Red": ((0.8, 0.15, 0.15), (0.25, 0.25, 0.28), (0.2, 0.2, 0.2), (0.1, 0.08, 0.06), (0.9, 0.6, 0.6), 1.0),
     "Rival_Blue": ((0.15, 0.35, 0.85), (0.2, 0.22, 0.3), (0.9, 0.9, 0.9), (0.85, 0.7, 0.3), (0.6, 0.8, 1.0), 0.95),
     "Rival_Green": ((0.35, 0.7, 0.2), (0.25, 0.28, 0.2), (0.3, 0.2, 0.1), (0.15, 0.1, 0.05), (0.8, 1.0, 0.6), 1.08),
     "Rival_Yellow": ((0.95, 0.8, 0.15), (0.3, 0.25, 0.2), (0.15, 0.15, 0.15), (0.3, 0.15, 0.05), (1.0, 1.0, 0.7), 1.0),
+    "Rival_Grey": ((0.6, 0.62, 0.66), (0.18, 0.18, 0.2), (0.35, 0.35, 0.38), (0.12, 0.1, 0.08), (0.8, 0.82, 0.86), 1.0),
+    "Rival_Navy": ((0.1, 0.16, 0.36), (0.55, 0.5, 0.42), (0.85, 0.85, 0.85), (0.06, 0.05, 0.05), (0.4, 0.55, 0.8), 1.02),
+    "Rival_Olive": ((0.44, 0.46, 0.2), (0.2, 0.18, 0.14), (0.45, 0.3, 0.18), (0.25, 0.15, 0.07), (0.7, 0.72, 0.45), 1.05),
+    "Rival_Brown": ((0.46, 0.3, 0.18), (0.16, 0.2, 0.3), (0.2, 0.15, 0.1), (0.1, 0.07, 0.05), (0.75, 0.6, 0.45), 0.98),
 }
-PLAYER_RIM = 0.7  # the player's own runner stands out with a brighter rim
+PLAYER_RIM = 0.9  # the player's own runner stands out with a bright rim
 
 BRACELETS = {  # ring colour
     "Bracelet_Spark": (1.0, 0.85, 0.2),

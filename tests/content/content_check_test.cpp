@@ -84,6 +84,16 @@ void removeChild(Json& parent, const std::string& name) {
   FAIL() << "no child " << name;
 }
 
+// Every Visual of the tree in one colour.
+void paintEveryShape(Json& o, const Json& colour) {
+  if (!o.is_object()) return;
+  if (o.contains("components"))
+    for (auto& c : o["components"])
+      if (c.value("kind", "") == "Visual") c["fields"]["color"] = colour;
+  if (o.contains("children"))
+    for (auto& c : o["children"]) paintEveryShape(c, colour);
+}
+
 struct Fault {
   const char* what;
   std::function<void(const AssetsCopy&)> plant;
@@ -139,6 +149,35 @@ const std::vector<Fault>& faults() {
        "rivals/rival_model_1.json: Rival_Blue/ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK Spine2/TK R "
        "Clavicle/TK R UpperArm/TK R Forearm/TK R Hand: a hand bone needs five finger bones, it has "
        "4"},
+      {"RivalInThePlayersPink",
+       [](const AssetsCopy& t) {
+         t.edit("rivals/rival_model_1.json", [](Json& j) {
+           (*named(j, "TK Spine1"))["components"][0]["fields"]["color"] = {1.0, 0.16, 0.6, 1};
+         });
+       },
+       "rivals/rival_model_1.json: Rival_Blue/ROOT/TK/TK Pelvis/TK Spine/TK Spine1: shows a colour "
+       "kept for the player's runner"},
+      {"CoursePieceWithARimLight",
+       [](const AssetsCopy& t) {
+         t.edit("segments/billboard_gaps.json", [](Json& j) {
+           (*named(j, "billboard_mesh"))["components"].back()["fields"]["rimLight"] = 0.5;
+         });
+       },
+       "segments/billboard_gaps.json: Billboard_Gaps/billboard_mesh: a rim light: only the "
+       "player's runner has one"},
+      {"OutfitShapeWithoutTheRim",
+       [](const AssetsCopy& t) {
+         t.edit("outfits/outfit_0.json", [](Json& j) {
+           (*named(j, "TK Spine1"))["components"][0]["fields"].erase("rimLight");
+         });
+       },
+       "outfits/outfit_0.json: Runner_Classic/ROOT/TK/TK Pelvis/TK Spine/TK Spine1: a shape of the "
+       "player's outfit without the player's rim light"},
+      {"OutfitWithoutThePlayersColours",
+       [](const AssetsCopy& t) {
+         t.edit("outfits/outfit_0.json", [](Json& j) { paintEveryShape(j, {0.8, 0.15, 0.15, 1}); });
+       },
+       "outfits/outfit_0.json: Runner_Classic: the outfit wears none of the player's colours"},
       {"FewerBlocksThanChasedRivals",
        [](const AssetsCopy& t) {
          t.edit("segments/wall_run_alley.json",

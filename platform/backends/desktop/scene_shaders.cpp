@@ -192,7 +192,8 @@ void main() {
   vec3 color = base * (ambient + uSunColor * sun) + emit;
   if (vParams.w > 0.0) {
     float facing = 1.0 - max(dot(n, normalize(uCameraPos - vWorldPos)), 0.0);
-    color += vec3(1.0, 0.9, 0.7) * pow(facing, 2.5) * vParams.w;
+    // The player's rim: a pink light no rival and no course piece carries.
+    color += vec3(1.0, 0.42, 0.85) * pow(facing, 2.5) * vParams.w;
   }
   color = applyFog(color, vWorldPos);
   fragColor = vec4(color, alpha * vOpacity);
