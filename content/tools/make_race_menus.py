@@ -52,14 +52,14 @@ def icon_button(kit, name, parent_path, sprite, bindings, *, pos, anchor=(0.5, 0
 
 def pause_panel(kit):
     return kit.ui("PausePanel", full=True, active=False, comps=[kit.image(BACKDROP)], children=[
-        kit.ui("Card", pos=(0, 0), size=(820, 900), comps=[kit.image(CARD)], children=[
-            kit.ui("Title", pos=(0, 320), size=(700, 130), comps=[kit.text("PAUSED", 104)]),
+        kit.ui("Card", pos=(0, 0), size=(820, 800), comps=[kit.image(CARD)], children=[
+            kit.ui("Title", pos=(0, 270), size=(700, 130), comps=[kit.text("PAUSED", 104)]),
             kit.button("ResumeButton", PAUSE_PANEL + "/Card", "RESUME", [kit.bind(PAUSE, PAUSE, "Resume")],
-                       pos=(0, 130), size=(600, 170), color=kit.ACCENT),
+                       pos=(0, 90), size=(600, 170), color=kit.ACCENT),
             kit.button("SettingsButton", PAUSE_PANEL + "/Card", "SETTINGS",
-                       [kit.bind(SETTINGS, "Visibility", "Show")], pos=(0, -70), size=(600, 150), label_size=60),
+                       [kit.bind(SETTINGS, "Visibility", "Show")], pos=(0, -90), size=(600, 150), label_size=60),
             kit.button("RestartStageButton", PAUSE_PANEL + "/Card", "RESTART STAGE",
-                       [kit.bind(PAUSE, PAUSE, "RestartStage")], pos=(0, -250), size=(600, 150), label_size=56),
+                       [kit.bind(PAUSE, PAUSE, "RestartStage")], pos=(0, -260), size=(600, 150), label_size=56),
         ]),
     ])
 

@@ -168,6 +168,20 @@ TEST(AppStart, CorruptStoreGivesOneNoticeAndPlayGoesOn) {
   EXPECT_EQ(platform::openFilePreferences(dir + "/prefs.sqlite")->getInt("LevelNo"), 3);
 }
 
+TEST(AppStart, BrokenSettingsGiveTheDefaultsWithOneNoticeAndTheSavesAreUntouched) {
+  TempFolder home;
+  const std::string dir = home / "data";
+  fs::create_directories(dir);
+  writeFile(dir + "/settings.json", "{\"sound\": \"loud\"");
+  ProgramRun run = runInProcess({"--headless", "--data-dir", dir, "--script", "-"},
+                                "prefs set Coins int 9\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find(dir + "/settings.json"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("default settings"), std::string::npos) << run.err;
+  EXPECT_EQ(platform::openFilePreferences(dir + "/prefs.sqlite")->getInt("Coins"), 9);
+}
+
 TEST(AppStart, WithoutADisplayItSaysSoAndRunsHeadless) {
   TempFolder home;
   ProgramRun run = runInProcess({"--data-dir", home / "data", "--script", "-"}, "scene\n");
