@@ -1,6 +1,8 @@
 // One frame of the race in the desktop window at 540 x 960 on SDL's offscreen driver with
 // Mesa's software OpenGL: the game's frame, the 3D view with its shadow pass, the screen
 // effects and the present. CPU time per frame, and the draw calls of a frame as `draw_calls`.
+// BM_DesktopFrame races; BM_DesktopFrameShop stands at the start with the shop open, its
+// preview drawn by a second camera into the panel's picture.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,7 +19,9 @@
 
 namespace {
 
-void BM_DesktopFrame(benchmark::State& state) {
+enum class Scene { Race, Shop };
+
+void desktopFrames(benchmark::State& state, Scene scene) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   content::registerAllComponents();
   std::string folder = (std::filesystem::temp_directory_path() / "rooftop-bench-XXXXXX").string();
@@ -43,8 +47,13 @@ void BM_DesktopFrame(benchmark::State& state) {
   session->openFirstScene();
   platform::Engine& engine = session->engine();
   engine.runSeconds(2.3);
-  app::pressButton(engine, "playeButton");
-  engine.runSeconds(2.0);  // racing, the rivals around
+  if (scene == Scene::Race) {
+    app::pressButton(engine, "playeButton");
+    engine.runSeconds(2.0);  // racing, the rivals around
+  } else {
+    app::pressButton(engine, "ShopPanelOnButton");
+    engine.runSeconds(0.5);
+  }
 
   long frames = 0, drawCalls = 0;
   for (auto _ : state) {
@@ -60,6 +69,14 @@ void BM_DesktopFrame(benchmark::State& state) {
   std::filesystem::remove_all(folder, ignored);
 }
 
+void BM_DesktopFrame(benchmark::State& state) {
+  desktopFrames(state, Scene::Race);
+}
+void BM_DesktopFrameShop(benchmark::State& state) {
+  desktopFrames(state, Scene::Shop);
+}
+
 BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DesktopFrameShop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

@@ -7,6 +7,7 @@ docs/rewards.md.
 import make_animation
 import make_models
 import make_sprites
+import visuals
 
 LCSM = "LevelCompleteShopManager"
 SHOP = "ShopManager"
@@ -22,10 +23,23 @@ CHARACTER_COLOURS = [(70, 150, 255), (255, 120, 40), (150, 80, 220), (40, 200, 1
 TRAIL_COLOURS = [((255, 240, 120), (255, 150, 20)), ((255, 90, 30), (200, 20, 20)),
                  ((180, 240, 255), (60, 140, 255)), ((255, 80, 230), (80, 255, 240))]
 
-# Far from the course, where nothing of the race reaches: the rows of models the screens show.
-REWARD_STAGE = [0, -500, -500]
-SHOP_STAGE = [0, -600, -500]
+# Far from the course, where nothing of the race reaches: the rows of models the screens show,
+# high above the streets' haze, each model on a pedestal.
+REWARD_STAGE = [0, 400, -500]
+SHOP_STAGE = [0, 420, -500]
 MODEL_SPACING = 2.5
+# The cameras look back at the models' faces from in front of them, the low sun at their backs.
+CAMERA_OFFSET = [0, 1.0, 4.2]
+PEDESTAL = (0.28, 0.3, 0.42)
+
+# The pictures the screens' cameras draw into and their panels show, in pixels; each panel's
+# picture has the shape of its box (canvas units), so nothing is cut off.
+REWARD_PREVIEW = "previews/reward"
+REWARD_PREVIEW_BOX = (260, 340)
+REWARD_PREVIEW_PIXELS = (260, 340)
+SHOP_PREVIEW = "previews/shop"
+SHOP_PREVIEW_BOX = (760, 820)
+SHOP_PREVIEW_PIXELS = (456, 492)
 
 
 def sprite(name):
@@ -77,6 +91,20 @@ def reward_box(kit, i):
     ])
 
 
+def camera_picture(name, pixels=None):
+    picture = {"renderTexture": name}
+    if pixels:
+        picture.update(width=pixels[0], height=pixels[1])
+    return picture
+
+
+def preview(kit, name, picture, *, pos, size, active=None, children=None):
+    """A panel's picture of what its camera sees (a RawImage): the camera draws only while it is
+    shown."""
+    return kit.ui(name, pos=pos, size=size, active=active, children=children,
+                  comps=[kit.comp("RawImage", texture=camera_picture(picture))])
+
+
 def reward_key(kit, i):
     return picture(kit, f"Key{i}", sprite("key"), pos=(-120 + 120 * i, 720), size=(100, 100))
 
@@ -91,9 +119,8 @@ def reward_panel(kit):
         kit.ui("chooseText", pos=(0, -480), size=(900, 80), comps=[kit.text("OPEN 3 BOXES WITH YOUR KEYS", 44)]),
         kit.button("Get3xButton", REWARD_PANEL, "3 MORE KEYS", [kit.bind(LCSM, LCSM, "GetThreeReward")],
                    pos=(0, -480), color=(0.9, 0.5, 0.1, 1), active=False),
-        kit.ui("BestSkin", pos=(-300, -640), size=(200, 200), active=False,
-               comps=[kit.image((1, 1, 1, 0))],
-               children=[kit.ui("Label", pos=(0, -120), size=(300, 50), comps=[kit.text("NEXT RUNNER", 34)])]),
+        preview(kit, "BestSkin", REWARD_PREVIEW, pos=(-300, -640), size=REWARD_PREVIEW_BOX, active=False,
+                children=[kit.ui("Label", pos=(0, -200), size=(300, 50), comps=[kit.text("NEXT RUNNER", 34)])]),
         picture(kit, "BestTrail", sprite("trail_1"), pos=(-300, -640), size=(240, 120), active=False),
         kit.button("BackButton", REWARD_PANEL, "CONTINUE", [kit.bind(LCSM, LCSM, "Back")], pos=(250, -700)),
     ])
@@ -121,9 +148,10 @@ def shop_tab(kit, name, method, icon, pos, show, hide):
 def shop_panel(kit):
     characters = SHOP_PANEL + "/CharacterList"
     trails = SHOP_PANEL + "/TrailList"
-    return kit.ui("ShopPanel", full=True, active=False, comps=[kit.image((0.05, 0.06, 0.12, 0.6)), kit.comp("Visibility")],
+    return kit.ui("ShopPanel", full=True, active=False, comps=[kit.image((0.05, 0.06, 0.12, 1)), kit.comp("Visibility")],
                   children=[
         kit.ui("Title", anchor=(0.5, 1), pos=(0, -120), size=(900, 110), comps=[kit.text("SHOP", 84)]),
+        preview(kit, "Preview", SHOP_PREVIEW, pos=(0, 260), size=SHOP_PREVIEW_BOX),
         shop_tab(kit, "outfitbutton", "SelectOutfits", sprite("character_0"), (-120, -300),
                  "CharacterList", "TrailList"),
         shop_tab(kit, "trailbutton", "Selecttrails", sprite("trail_0"), (120, -300), "TrailList", "CharacterList"),
@@ -150,16 +178,20 @@ def rate_buttons(kit):
 def model_row(kit, prefix, characters, origin):
     # The outfit models with the preview animations in place of the runner's.
     preview = [{"kind": "Animator", "fields": {"controller": make_animation.controller("preview_model")}}]
-    return [{"template": f"outfits/outfit_{c}.json", "name": f"{prefix}{c}",
-             "position": [origin[0] + MODEL_SPACING * k, origin[1], origin[2]], "overrides": preview}
-            for k, c in enumerate(characters)]
+    row = [{"template": f"outfits/outfit_{c}.json", "name": f"{prefix}{c}",
+            "position": [origin[0] + MODEL_SPACING * k, origin[1], origin[2]], "overrides": preview}
+           for k, c in enumerate(characters)]
+    pedestals = [kit.obj(f"Pedestal{c}", pos=[origin[0] + MODEL_SPACING * k, origin[1] - 0.06, origin[2]],
+                         comps=[visuals.visual("cylinder", color=PEDESTAL, size=[1.5, 0.12, 1.5], rim=0.3)])
+                 for k, c in enumerate(characters)]
+    return row + pedestals
 
 
-def stage(kit, name, camera, row_name, row, origin):
+def stage(kit, name, camera, row_name, row, origin, picture, pixels):
     return kit.obj(name, children=[
-        # Switched off: the race view keeps the one camera; these show in their panels.
-        kit.obj(camera, pos=[origin[0], origin[1] + 1.2, origin[2] - 4],
-                comps=[kit.comp("Camera", enabled=False, fieldOfView=40)]),
+        # Drawn into its panel's picture, only while the panel shows it.
+        kit.obj(camera, pos=[origin[i] + CAMERA_OFFSET[i] for i in range(3)], rot=[4, 180, 0],
+                comps=[kit.comp("Camera", fieldOfView=32, targetTexture=camera_picture(picture, pixels))]),
         kit.obj(row_name, children=row),
     ])
 
@@ -219,9 +251,11 @@ def add_to(scene):
     canvas["children"].append(shop_panel(kit))
     objects.extend(managers(kit))
     objects.append(stage(kit, "RewardScreen", "RewardCamera", "RewardModels",
-                         model_row(kit, "Prize", range(1, CHARACTERS), REWARD_STAGE), REWARD_STAGE))
+                         model_row(kit, "Prize", range(1, CHARACTERS), REWARD_STAGE), REWARD_STAGE,
+                         REWARD_PREVIEW, REWARD_PREVIEW_PIXELS))
     objects.append(stage(kit, "ShopStage", "ShopCurrentCamera", "players",
-                         model_row(kit, "Preview", range(CHARACTERS), SHOP_STAGE), SHOP_STAGE))
+                         model_row(kit, "Preview", range(CHARACTERS), SHOP_STAGE), SHOP_STAGE,
+                         SHOP_PREVIEW, SHOP_PREVIEW_PIXELS))
     return scene
 
 

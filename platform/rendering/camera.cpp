@@ -23,6 +23,7 @@ ROOFTOP_DEFINE_COMPONENT(Camera)
 void Camera::describe(Describe<Camera>& d) {
   d.field("depthTextureMode", &Camera::depthTextureMode);
   d.field("fieldOfView", &Camera::fieldOfView);
+  d.field("targetTexture", &Camera::targetTexture);
 }
 
 }  // namespace platform

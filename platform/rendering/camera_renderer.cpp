@@ -84,7 +84,7 @@ const RenderTexture* CameraRenderer::finalPicture(int index) const {
   return finals_[static_cast<size_t>(index)];
 }
 
-void CameraRenderer::render(Engine& engine, RenderDevice& device) {
+void CameraRenderer::render(Engine& engine, RenderDevice& device, bool screenCovered) {
   LogScope logScope(engine.log());
   DeviceScope deviceScope(device);
   device.beginFrame();
@@ -92,8 +92,19 @@ void CameraRenderer::render(Engine& engine, RenderDevice& device) {
 
   engine.findObjectsOfType(cameras_);
   camerasDrawn_ = 0;
+  picturesDrawn_ = 0;
   for (Camera* camera : cameras_) {
     if (!camera->isActiveAndEnabled() || camera->removalPending()) continue;
+    if (RenderTexture* target = camera->targetTexture) {
+      if (!target->shown()) continue;  // nothing shows it: it costs nothing
+      ++picturesDrawn_;
+      if (device.drawsCameras()) {
+        builder_.gather(engine, *camera, target->width(), target->height(), list_);
+        device.drawCamera(list_, *target, nullptr);
+      }
+      continue;
+    }
+    if (screenCovered) continue;
     const int index = camerasDrawn_++;
     if (pictures_.size() <= static_cast<size_t>(index)) {
       pictures_.push_back(std::make_unique<Pictures>(index, scaledWidth_, scaledHeight_));

@@ -31,8 +31,11 @@ class CameraRenderer {
   // creation order: the camera draws into its source picture; every active, enabled component
   // of its object gets onRenderImage(source, destination). An effect that drew into its
   // destination hands that picture on as the next effect's source. Handlers may remove
-  // objects (taking effect at the end of the frame) or add components.
-  void render(Engine& engine, RenderDevice& device);
+  // objects (taking effect at the end of the frame) or add components. A camera with a target
+  // texture draws into it only while an interface picture shows it, and has no slot among
+  // the pictures below. With `screenCovered` (the interface hides the whole view) the cameras
+  // of the screen draw nothing, and nothing is presented.
+  void render(Engine& engine, RenderDevice& device, bool screenCovered = false);
 
   struct Pictures {
     RenderTexture source;
@@ -44,6 +47,8 @@ class CameraRenderer {
   // The pictures of the index-th camera drawn this frame; nullptr when fewer were drawn.
   const Pictures* pictures(int index) const;
   int camerasDrawn() const { return camerasDrawn_; }
+  // Cameras of the last frame that drew into their target textures.
+  int picturesDrawn() const { return picturesDrawn_; }
   // The picture that left the last effect of the index-th camera (its source without effects).
   const RenderTexture* finalPicture(int index) const;
 
@@ -56,6 +61,7 @@ class CameraRenderer {
   int scaledHeight_ = 1920;
   GraphicsLevel graphics_;
   int camerasDrawn_ = 0;
+  int picturesDrawn_ = 0;
   DrawListBuilder builder_;
   DrawList list_;  // the camera's being drawn; its storage is kept from frame to frame
   std::vector<Camera*> cameras_;                     // scratch, kept to avoid per-frame allocation

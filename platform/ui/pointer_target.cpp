@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_walk.h"
 
@@ -13,8 +14,8 @@ bool takesPointer(const UiElement& e) {
   if (e.opacity <= 0) return false;
   for (const auto& c : e.object->components()) {
     if (!c->enabled()) continue;
-    if (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const Text*>(c.get()) ||
-        dynamic_cast<const Button*>(c.get()))
+    if (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const RawImage*>(c.get()) ||
+        dynamic_cast<const Text*>(c.get()) || dynamic_cast<const Button*>(c.get()))
       return true;
   }
   return false;

@@ -60,7 +60,7 @@ std::vector<WorldLabel> worldLabels(const Engine& engine, const Vec2& screen) {
   std::vector<WorldLabel> out;
   const Camera* camera = nullptr;
   for (Camera* c : engine.findObjectsOfType<Camera>())
-    if (c->enabled()) {
+    if (c->enabled() && !c->targetTexture) {  // the screen's camera, not a panel's preview
       camera = c;
       break;
     }

@@ -6,6 +6,7 @@
 #include "platform/backends/desktop/sound_output.h"
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/screen_cover.h"
 
 namespace platform::desktop {
 
@@ -36,6 +37,10 @@ std::unique_ptr<DesktopBackend> DesktopBackend::open(const DesktopOptions& optio
   }
   backend->interface_ =
       makeInterfaceDrawer(backend->window_->window(), backend->window_->context());
+  if (backend->interface_)
+    backend->interface_->setPictures([device = &backend->device_](const RenderTexture& picture) {
+      return device->interfaceTexture(picture);
+    });
   if (options.sound) backend->sound_ = SoundOutput::open(options.assetsDir);
   return backend;
 }
@@ -260,7 +265,10 @@ void DesktopBackend::draw(Engine& engine) {
   const GLuint screen = window_->framebuffer();
   device_.setScreen(screen, width_, height_);
   device_.resetDrawCalls();
-  renderer_.render(engine, device_);
+  // Under a full-screen panel the race is not drawn at all; the panel's previews still are.
+  renderer_.render(
+      engine, device_,
+      screenCovered(engine, {static_cast<float>(width_), static_cast<float>(height_)}));
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
   glViewport(0, 0, width_, height_);
   if (renderer_.camerasDrawn() == 0) {

@@ -47,9 +47,15 @@ GlDevice::~GlDevice() {
   glDeleteProgram(presentProgram_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteTextures(1, &whiteTexture_);
-  glDeleteFramebuffers(1, &msFbo_);
-  glDeleteRenderbuffers(1, &msColor_);
-  glDeleteRenderbuffers(1, &msDepth_);
+  for (Multisample& m : multisamples_) {
+    glDeleteFramebuffers(1, &m.fbo);
+    glDeleteRenderbuffers(1, &m.color);
+    glDeleteRenderbuffers(1, &m.depth);
+  }
+  for (auto& [key, c] : shown_) {
+    glDeleteFramebuffers(1, &c.fbo);
+    glDeleteTextures(1, &c.texture);
+  }
 }
 
 bool GlDevice::init(std::string& error) {
@@ -119,43 +125,91 @@ GlDevice::Target& GlDevice::target(const RenderTexture& picture, bool depth) {
   return t;
 }
 
-void GlDevice::ensureMultisample(int width, int height) {
-  if (msFbo_ && msWidth_ == width && msHeight_ == height) return;
-  if (!msFbo_) {
-    glGenFramebuffers(1, &msFbo_);
-    glGenRenderbuffers(1, &msColor_);
-    glGenRenderbuffers(1, &msDepth_);
+GlDevice::Multisample& GlDevice::multisample(int width, int height) {
+  for (Multisample& m : multisamples_)
+    if (m.width == width && m.height == height) return m;
+  // A window resized to a new size leaves the old buffers unused: keep only a few sizes.
+  constexpr size_t kSizesKept = 3;
+  if (multisamples_.size() >= kSizesKept) {
+    Multisample& old = multisamples_.front();
+    glDeleteFramebuffers(1, &old.fbo);
+    glDeleteRenderbuffers(1, &old.color);
+    glDeleteRenderbuffers(1, &old.depth);
+    multisamples_.erase(multisamples_.begin());
   }
-  msWidth_ = width;
-  msHeight_ = height;
-  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  Multisample& m = multisamples_.emplace_back();
+  m.width = width;
+  m.height = height;
+  glGenFramebuffers(1, &m.fbo);
+  glGenRenderbuffers(1, &m.color);
+  glGenRenderbuffers(1, &m.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, m.color);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA16F, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return m;
 }
 
 void GlDevice::drawCamera(const DrawList& list, RenderTexture& picture, RenderTexture* depth) {
   Target& out = target(picture, false);
-  ensureMultisample(out.width, out.height);
-  scene_.draw(list, msFbo_, out.width, out.height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+  const GLuint ms = multisample(out.width, out.height).fbo;
+  scene_.draw(list, ms, out.width, out.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, ms);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
   glBlitFramebuffer(0, 0, out.width, out.height, 0, 0, out.width, out.height, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
   if (depth) {
     Target& d = target(*depth, true);
     // Making the depth picture's target unbinds every framebuffer: read from the scene again.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ms);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.fbo);
     if (d.width == out.width && d.height == out.height)
       glBlitFramebuffer(0, 0, out.width, out.height, 0, 0, d.width, d.height, GL_DEPTH_BUFFER_BIT,
                         GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (picture.shown()) copyForInterface(picture, out);
+}
+
+void GlDevice::copyForInterface(const RenderTexture& picture, const Target& source) {
+  Shown& c = shown_[&picture];
+  if (c.serial != picture.serial() || c.width != source.width || c.height != source.height) {
+    if (!c.fbo) glGenFramebuffers(1, &c.fbo);
+    if (!c.texture) glGenTextures(1, &c.texture);
+    c.serial = picture.serial();
+    c.width = source.width;
+    c.height = source.height;
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c.width, c.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, 0);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+  glViewport(0, 0, c.width, c.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(presentProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.color);
+  glUniform1i(glGetUniformLocation(presentProgram_, "_MainTex"), 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint GlDevice::interfaceTexture(const RenderTexture& picture) const {
+  auto it = shown_.find(&picture);
+  return it != shown_.end() && it->second.serial == picture.serial() ? it->second.texture : 0;
 }
 
 GLuint GlDevice::textureOf(const Texture& texture) {

@@ -2,13 +2,15 @@
 // The render device of the desktop: pictures are OpenGL textures with framebuffers (linear
 // colour, half floats), cameras are drawn by the SceneRenderer with 4x multisampling, screen
 // effects run the fragment shaders of screen_shaders.h, and present() draws the picture into
-// the window's back buffer in sRGB.
+// the window's back buffer in sRGB. A camera's picture that an interface picture shows is also
+// copied into an sRGB texture the interface drawer can draw.
 #include <epoxy/gl.h>
 
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backends/desktop/scene_renderer.h"
 #include "platform/rendering/render_device.h"
@@ -33,6 +35,10 @@ class GlDevice : public RenderDevice {
             int pass) override;
   void present(const RenderTexture& picture) override;
 
+  // The sRGB copy of a camera's picture that the interface shows, as drawn this frame or last;
+  // 0 when none was drawn.
+  GLuint interfaceTexture(const RenderTexture& picture) const;
+
   // The framebuffer present() draws into and its size.
   void setScreen(GLuint framebuffer, int width, int height);
   // Draw calls since the last resetDrawCalls (one per instanced batch, pass or present).
@@ -53,7 +59,15 @@ class GlDevice : public RenderDevice {
   Target& target(const RenderTexture& picture, bool depth);
   GLuint textureOf(const Texture& texture);
   Program* program(const Material& material);
-  void ensureMultisample(int width, int height);
+  // The multisampled buffers a camera of that picture size draws into: one set per size, so
+  // that a preview and the screen's view do not make each other's anew every frame.
+  struct Multisample {
+    int width = 0, height = 0;
+    GLuint fbo = 0, color = 0, depth = 0;
+  };
+  Multisample& multisample(int width, int height);
+  // The picture converted to sRGB into its interface texture.
+  void copyForInterface(const RenderTexture& picture, const Target& source);
   void note(const std::string& line);
 
   std::string assetsDir_;
@@ -64,8 +78,13 @@ class GlDevice : public RenderDevice {
   GLuint presentProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
-  GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
-  int msWidth_ = 0, msHeight_ = 0;
+  std::vector<Multisample> multisamples_;
+  struct Shown {
+    unsigned long serial = 0;
+    int width = 0, height = 0;
+    GLuint texture = 0, fbo = 0;
+  };
+  std::unordered_map<const void*, Shown> shown_;
   GLuint screen_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;
   int drawCalls_ = 0;

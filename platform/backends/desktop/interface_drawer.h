@@ -10,11 +10,13 @@
 // All calls come on the main thread.
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
 class Engine;
-}
+class RenderTexture;
+}  // namespace platform
 
 namespace platform::desktop {
 
@@ -23,6 +25,9 @@ class InterfaceDrawer {
   virtual ~InterfaceDrawer() = default;
   virtual bool handleEvent(const SDL_Event& event) = 0;
   virtual void draw(Engine& engine, int width, int height) = 0;
+  // Where the cameras' pictures that interface pictures show are found: the GL texture (sRGB)
+  // of a picture as last drawn, or 0.
+  virtual void setPictures(std::function<unsigned(const RenderTexture&)> lookup) = 0;
 };
 
 // The interface drawer of the window, made once the window and its GL context exist; null

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_target.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_walk.h"
 
@@ -43,6 +44,28 @@ void paintImage(ImDrawList& list, const Image& image, const Color& colour, const
   if (fill < 1) list.PushClipRect({box.x0, box.y0}, {cut, box.y1}, true);
   list.AddRectFilled({box.x0, box.y0}, {box.x1, box.y1}, packColour(colour, opacity), rounding);
   if (fill < 1) list.PopClipRect();
+}
+
+// A camera's picture filling the box without stretching: what sticks out either way is cut off
+// evenly. GL pictures have their first row at the bottom.
+void paintCameraPicture(ImDrawList& list, const RawImage& image, const ScreenBox& box,
+                        float rounding, float opacity, InterfaceResources& resources) {
+  const unsigned id = image.texture && resources.picture ? resources.picture(*image.texture) : 0;
+  if (!id) {
+    list.AddRectFilled({box.x0, box.y0}, {box.x1, box.y1},
+                       packColour({0.08f, 0.09f, 0.16f, 1}, opacity * image.color.a), rounding);
+    return;
+  }
+  const float boxAspect = box.width() / std::max(box.height(), 1.0f);
+  const float pictureAspect = static_cast<float>(image.texture->width()) /
+                              static_cast<float>(std::max(image.texture->height(), 1));
+  float u = 0, v = 0;  // the part cut off at each side, as a fraction of the picture
+  if (pictureAspect > boxAspect)
+    u = 0.5f * (1 - boxAspect / pictureAspect);
+  else
+    v = 0.5f * (1 - pictureAspect / boxAspect);
+  list.AddImageRounded(textureId(id), {box.x0, box.y0}, {box.x1, box.y1}, {u, 1 - v}, {1 - u, v},
+                       packColour(image.color, opacity), rounding);
 }
 
 }  // namespace
@@ -86,6 +109,8 @@ void drawCanvases(ImDrawList& list, const Engine& engine, const Vec2& screen,
             colour = scaledColour(colour, 0.85f);
           paintImage(list, *image, colour, box, rounding, e.opacity, resources);
         }
+      } else if (const auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+        paintCameraPicture(list, *raw, box, rounding, e.opacity, resources);
       } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
         const float pixels = static_cast<float>(text->fontSize) * e.pixelsPerUnit;
         Color colour = text->color;

@@ -27,6 +27,7 @@ class GameInterface : public InterfaceDrawer {
 
   bool handleEvent(const SDL_Event& event) override;
   void draw(Engine& engine, int width, int height) override;
+  void setPictures(PictureLookup lookup) override { resources_.picture = std::move(lookup); }
 
  private:
   // Pointer events in drawable pixels; true when the interface used them.

@@ -105,7 +105,7 @@ void Inspector::details(Engine& engine, SceneObject& o) {
 void Inspector::colliders(const Engine& engine, const Vec2& screen, ImDrawList& overlay) {
   const Camera* camera = nullptr;
   for (Camera* c : engine.findObjectsOfType<Camera>())
-    if (c->enabled()) {
+    if (c->enabled() && !c->targetTexture) {
       camera = c;
       break;
     }
