@@ -193,18 +193,22 @@ void GlDevice::copyForInterface(const RenderTexture& picture, const Target& sour
     glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, 0);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
-  glViewport(0, 0, c.width, c.height);
+  drawInSrgb(source.color, c.fbo, c.width, c.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::drawInSrgb(GLuint picture, GLuint framebuffer, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(presentProgram_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, source.color);
+  glBindTexture(GL_TEXTURE_2D, picture);
   glUniform1i(glGetUniformLocation(presentProgram_, "_MainTex"), 0);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 GLuint GlDevice::interfaceTexture(const RenderTexture& picture) const {
@@ -300,18 +304,7 @@ void GlDevice::blit(const RenderTexture& source, RenderTexture& destination,
 }
 
 void GlDevice::present(const RenderTexture& picture) {
-  Target& src = target(picture, false);
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_);
-  glViewport(0, 0, screenWidth_, screenHeight_);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glUseProgram(presentProgram_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, src.color);
-  glUniform1i(glGetUniformLocation(presentProgram_, "_MainTex"), 0);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
+  drawInSrgb(target(picture, false).color, screen_, screenWidth_, screenHeight_);
 }
 
 }  // namespace platform::desktop

@@ -68,6 +68,8 @@ class GlDevice : public RenderDevice {
   Multisample& multisample(int width, int height);
   // The picture converted to sRGB into its interface texture.
   void copyForInterface(const RenderTexture& picture, const Target& source);
+  // A linear picture drawn into a framebuffer in sRGB, with the screen's soft shoulder.
+  void drawInSrgb(GLuint picture, GLuint framebuffer, int width, int height);
   void note(const std::string& line);
 
   std::string assetsDir_;
