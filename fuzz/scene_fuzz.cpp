@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/prefs/preferences.h"
+#include "platform/runtime/engine_assembly.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/scene_files/template.h"
 #include "platform/services/local_ad_service.h"
@@ -43,7 +44,7 @@ struct World {
     services.ads = &ads;
     services.analytics = &analytics;
     services.opener = &opener;
-    engine = std::make_unique<platform::Engine>(backend, services, assetsFolder());
+    engine = platform::makeEngine(backend, services, assetsFolder());
     ads.setLog(&engine->log());
   }
 };

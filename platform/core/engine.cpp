@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/animation/animation_library.h"
-#include "platform/animation/animator.h"
 #include "platform/core/backend.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/scene_reader.h"
+#include "platform/core/subsystem.h"
 #include "platform/core/type_info.h"
-#include "platform/physics/physics_world.h"
-#include "platform/scene_files/scene_loader.h"
-#include "platform/scene_files/template.h"
-#include "platform/services/ad_service.h"
 
 namespace platform {
 
@@ -22,17 +18,18 @@ constexpr double kStepEpsilon = 1e-9;
 }  // namespace
 
 Engine::Engine(Backend& backend, EngineServices services, std::string assetsDir)
-    : backend_(backend),
-      services_(services),
-      assetsDir_(std::move(assetsDir)),
-      physics_(std::make_unique<PhysicsWorld>(*this)),
-      templates_(std::make_unique<TemplateCache>(assetsDir_)),
-      animations_(std::make_unique<AnimationLibrary>(assetsDir_)) {
+    : backend_(backend), services_(services), assetsDir_(std::move(assetsDir)) {
   if (!services_.prefs) throw MissingService("the engine needs a preferences store");
 }
 
 Engine::~Engine() {
   clearScene();
+  // The parts outlive the scene: removal hooks reach the physics world.
+  while (!parts_.owned.empty()) parts_.owned.pop_back();
+}
+
+void Engine::assemble(EngineParts parts) {
+  parts_ = std::move(parts);
 }
 
 // --- Frames -----------------------------------------------------------------------------------
@@ -56,7 +53,7 @@ void Engine::frame() {
   physicsSteps();
   forEachHook(updaters_, &Component::update);
   scheduler_.runDue(time_.gameTime_);
-  if (services_.ads) services_.ads->deliverDue();
+  for (Subsystem* s : parts_.subsystems) s->afterTimers();
   animate(false);
   forEachHook(lateUpdaters_, &Component::lateUpdate);
   endFrame();
@@ -117,24 +114,14 @@ void Engine::physicsSteps() {
     time_.inPhysicsStep_ = true;
     startPending();
     forEachHook(fixedUpdaters_, &Component::fixedUpdate);
-    physics_->step(time_.fixedDeltaTime_);
+    for (Subsystem* s : parts_.subsystems) s->physicsStep(time_.fixedDeltaTime_);
     time_.inPhysicsStep_ = false;
   }
   if (time_.physicsAccumulator_ < 0) time_.physicsAccumulator_ = 0;
 }
 
 void Engine::animate(bool unscaledOnly) {
-  KindList* found = kindList(Animator::staticType());
-  if (!found) return;
-  // By position: a pose may show objects whose awake adds components (and kinds).
-  const size_t kind = static_cast<size_t>(found - kinds_.data());
-  for (size_t i = 0; i < kinds_[kind].components.size(); ++i) {
-    Component* c = kinds_[kind].components[i];
-    if (c->removalPending_ || !c->effectiveEnabled_) continue;
-    auto* a = static_cast<Animator*>(c);
-    if (unscaledOnly && !a->unscaledTime) continue;
-    a->advance(a->unscaledTime ? time_.unscaledFrameDelta_ : time_.frameDelta_);
-  }
+  for (Subsystem* s : parts_.subsystems) s->animate(unscaledOnly);
 }
 
 void Engine::forEachHook(const std::vector<Component*>& list, void (Component::*hook)()) {
@@ -233,7 +220,7 @@ void Engine::destroy(Component& component) {
 }
 
 SceneObject& Engine::instantiate(const Template& templ, SceneObject* parent) {
-  return SceneLoader::instantiate(*this, templ, parent);
+  return scenes().instantiate(*this, templ, parent);
 }
 
 void Engine::collectComponents(SceneObject& root, std::vector<Component*>& out) {
@@ -391,7 +378,7 @@ void Engine::performSceneLoad(int index) {
   clearScene();
   sceneName_ = entry.name;
   sceneIndex_ = index;
-  SceneLoader::loadScene(*this, entry.file);
+  scenes().loadScene(*this, entry.file);
   if (sceneLoaded_) sceneLoaded_(sceneName_, sceneIndex_);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The engine: the open scene's objects, time and timers, the frame order, the scene list, and
-// the services the game reaches through its components.
+// the services the game reaches through its components. Its core knows no subsystem: the
+// physics world, the animators, the scene files and the ad service's callbacks are parts it is
+// given (EngineParts, put together by platform/runtime/engine_assembly.h), whose turns it
+// takes at their places below.
 //
 // Order within one frame (Engine::frame):
 //   1. awake has already run for every new object; start of components not yet started
@@ -36,6 +39,8 @@ class AnimationLibrary;
 class Backend;
 class PhysicsWorld;
 class Preferences;
+class SceneReader;
+class Subsystem;
 class Template;
 class TemplateCache;
 class TypeInfo;
@@ -63,7 +68,19 @@ struct EngineServices {
   Vibration* vibration = nullptr;
 };
 
-// A component reached for a service this engine was made without.
+// The parts of the engine above its core, given once by whoever puts it together
+// (platform/runtime/engine_assembly.h) before its first frame. The engine owns them through
+// `owned`, and frees them after the open scene, the last given first.
+struct EngineParts {
+  PhysicsWorld* physics = nullptr;
+  TemplateCache* templates = nullptr;
+  AnimationLibrary* animations = nullptr;
+  SceneReader* scenes = nullptr;
+  std::vector<Subsystem*> subsystems;  // their turns are taken in this order
+  std::vector<std::shared_ptr<void>> owned;
+};
+
+// A component reached for a service or a part this engine was made without.
 class MissingService : public std::logic_error {
  public:
   using std::logic_error::logic_error;
@@ -72,8 +89,10 @@ class MissingService : public std::logic_error {
 class Engine {
  public:
   // `assetsDir` is where scene and template files are looked up. Throws MissingService when
-  // `services` has no preferences store.
+  // `services` has no preferences store. The engine has no parts until it is given them.
   Engine(Backend& backend, EngineServices services, std::string assetsDir = "assets");
+  // Gives the engine its parts; once, before the first frame.
+  void assemble(EngineParts parts);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -117,8 +136,11 @@ class Engine {
   // Copies the template's tree under `parent` (a root when null), keeping its local placement,
   // appended as the last child; awake runs on its components before this returns.
   SceneObject& instantiate(const Template& templ, SceneObject* parent);
-  TemplateCache& templates() { return *templates_; }
-  AnimationLibrary& animations() { return *animations_; }  // controllers and clips
+  // Throw MissingService when the engine was made without that part.
+  TemplateCache& templates() { return need(parts_.templates, "template cache"); }
+  AnimationLibrary& animations() {  // controllers and clips
+    return need(parts_.animations, "animation library");
+  }
   const std::string& assetsDir() const { return assetsDir_; }
 
   // --- Time, timers ---------------------------------------------------------------------------
@@ -165,8 +187,15 @@ class Engine {
   Settings& settings() { return need(services_.settings, "settings"); }
   Vibration& vibration() { return need(services_.vibration, "vibration"); }
   bool hasSettings() const { return services_.settings != nullptr; }
-  PhysicsWorld& physics() { return *physics_; }
+  PhysicsWorld& physics() { return need(parts_.physics, "physics world"); }
   Backend& backend() { return backend_; }
+
+  // --- For subsystems ------------------------------------------------------------------------
+  // Calls `visit(T&)` for every enabled component of exactly the kind T (not its subclasses) on
+  // an active object, in creation order, those pending removal left out; one made by a visit
+  // is visited in the same pass.
+  template <class T, class Visit>
+  void forEachEnabledOfKind(Visit&& visit);
 
   // --- For scene loaders -------------------------------------------------------------------
   void awakeTree(SceneObject& root);  // awake for every component of a new tree
@@ -189,7 +218,8 @@ class Engine {
   }
   void startPending();
   void physicsSteps();
-  void animate(bool unscaledOnly);
+  void animate(bool unscaledOnly);  // step 5: every subsystem's animation turn
+  SceneReader& scenes() { return need(parts_.scenes, "scene reader"); }
   void pausedFrame();
   void endFrame();
   void forEachHook(const std::vector<Component*>& list, void (Component::*hook)());
@@ -210,9 +240,7 @@ class Engine {
   Input input_;
   Log log_;
   Random random_;
-  std::unique_ptr<PhysicsWorld> physics_;
-  std::unique_ptr<TemplateCache> templates_;
-  std::unique_ptr<AnimationLibrary> animations_;
+  EngineParts parts_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; compacted at the end of the frame
   // The components whose class has the hook, and those not yet started, in creation order: a
@@ -252,6 +280,19 @@ void Engine::findObjectsOfType(std::vector<T*>& out) const {
     if (kind.components.empty() || !isKind<T>(*kind.components.front())) continue;
     for (Component* c : kind.components)
       if (c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
+  }
+}
+
+template <class T, class Visit>
+void Engine::forEachEnabledOfKind(Visit&& visit) {
+  KindList* found = kindList(T::staticType());
+  if (!found) return;
+  // By position: a visit may show objects whose awake adds components (and kinds).
+  const size_t kind = static_cast<size_t>(found - kinds_.data());
+  for (size_t i = 0; i < kinds_[kind].components.size(); ++i) {
+    Component* c = kinds_[kind].components[i];
+    if (c->removalPending_ || !c->effectiveEnabled_) continue;
+    visit(*static_cast<T*>(c));
   }
 }
 

@@ -6,7 +6,6 @@
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
-#include "platform/scene_files/template.h"
 
 namespace platform {
 
@@ -103,25 +102,6 @@ void FieldCodec<Ref<SceneObject>>::read(Ref<SceneObject>& v, const Json& j, Load
 Json FieldCodec<Ref<SceneObject>>::write(const Ref<SceneObject>& v) {
   if (!v) return nullptr;
   return Json{{"object", v->path()}};
-}
-
-void FieldCodec<const Template*>::read(const Template*& v, const Json& j, LoadContext& ctx) {
-  if (j.is_null()) {
-    v = nullptr;
-    return;
-  }
-  if (j.is_string()) {
-    v = ctx.templateFile(j.get<std::string>());
-    return;
-  }
-  if (!j.is_object() || !j.contains("template") || !j["template"].is_string())
-    ctx.fail("expected {\"template\": \"file\"}, found " + jsonTypeName(j));
-  v = ctx.templateFile(j["template"].get<std::string>());
-}
-
-Json FieldCodec<const Template*>::write(const Template* v) {
-  if (!v) return nullptr;
-  return Json{{"template", v->file()}};
 }
 
 Component* readComponentRef(const Json& j, LoadContext& ctx, const TypeInfo& kind) {

@@ -128,7 +128,8 @@ struct FieldCodec<Ref<SceneObject>> {
   static Json write(const Ref<SceneObject>& v);
 };
 
-// {"template": "segments/rooftops.json"} or null.
+// {"template": "segments/rooftops.json"} or null. Defined with the templates
+// (platform/scene_files/template_field.cpp).
 template <>
 struct FieldCodec<const Template*> {
   static void read(const Template*& v, const Json& j, LoadContext& ctx);

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "platform/core/field_codec.h"
-#include "platform/scene_files/scene_loader.h"
 
 namespace platform {
 
@@ -22,6 +21,23 @@ std::map<std::string, Parsed, std::less<>> parsed;  // by path, as given
 
 }  // namespace
 
+nlohmann::json ParsedFiles::parse(std::string_view text, const std::string& shownAs) {
+  // The parser itself does not recurse, but much that walks the document afterwards does: a
+  // document nested deeper than the limit is turned down while it is read.
+  const nlohmann::json::parser_callback_t limitDepth = [&](int depth, nlohmann::json::parse_event_t,
+                                                           nlohmann::json&) {
+    if (depth > kMaxJsonDepth)
+      throw ContentError(shownAs + ": nests deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels");
+    return true;
+  };
+  try {
+    return nlohmann::json::parse(text, limitDepth);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(shownAs + ": not valid JSON: " + e.what());
+  }
+}
+
 std::shared_ptr<const nlohmann::json> ParsedFiles::read(const std::string& path,
                                                         const std::string& shownAs) {
   std::ifstream in(path, std::ios::binary);
@@ -35,7 +51,7 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::read(const std::string& path,
     if (auto it = parsed.find(path); it != parsed.end() && it->second.text == text)
       return it->second.document;
   }
-  auto document = std::make_shared<const nlohmann::json>(SceneLoader::parseJson(text, shownAs));
+  auto document = std::make_shared<const nlohmann::json>(parse(text, shownAs));
   std::lock_guard<std::mutex> lock(guard);
   parsed[path] = Parsed{std::move(text), document};
   return document;

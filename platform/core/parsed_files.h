@@ -6,6 +6,7 @@
 // or time of writing say.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,10 @@ namespace platform {
 
 class ParsedFiles {
  public:
+  // JSON nesting a file may have (docs/content.md, "Limits").
+  static constexpr int kMaxJsonDepth = 200;
+  // Parses JSON text no deeper than kMaxJsonDepth; throws ContentError naming `shownAs`.
+  static nlohmann::json parse(std::string_view text, const std::string& shownAs);
   // The document of the file at `path`; throws ContentError naming `shownAs` when the file
   // cannot be read or is not valid JSON (a failure is not kept: the next read tries again).
   static std::shared_ptr<const nlohmann::json> read(const std::string& path,

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/runtime/engine_assembly.h"
+
 namespace platform {
 
 std::unique_ptr<Engine> makeEngine(Backend& backend, Preferences& prefs, LocalServices& services,
@@ -13,7 +15,7 @@ std::unique_ptr<Engine> makeEngine(Backend& backend, Preferences& prefs, LocalSe
   wired.opener = &services.opener;
   wired.settings = &services.settings;
   wired.vibration = &services.vibration;
-  auto engine = std::make_unique<Engine>(backend, wired, std::move(assetsDir));
+  auto engine = makeEngine(backend, wired, std::move(assetsDir));
   // The services were made before the engine whose log they write to.
   services.ads.setLog(&engine->log());
   return engine;

@@ -359,20 +359,7 @@ class Builder {
 }  // namespace
 
 nlohmann::json SceneLoader::parseJson(std::string_view text, const std::string& shownAs) {
-  // The parser itself does not recurse, but much that walks the document afterwards does: a
-  // document nested deeper than the limit is turned down while it is read.
-  const nlohmann::json::parser_callback_t limitDepth = [&](int depth, nlohmann::json::parse_event_t,
-                                                           nlohmann::json&) {
-    if (depth > kMaxJsonDepth)
-      throw ContentError(shownAs + ": nests deeper than " + std::to_string(kMaxJsonDepth) +
-                         " levels");
-    return true;
-  };
-  try {
-    return nlohmann::json::parse(text, limitDepth);
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentError(shownAs + ": not valid JSON: " + e.what());
-  }
+  return ParsedFiles::parse(text, shownAs);
 }
 
 void SceneLoader::loadScene(Engine& engine, const std::string& file) {

@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/parsed_files.h"
+
 namespace platform {
 
 class Engine;
@@ -29,7 +31,7 @@ class SceneLoader {
  public:
   // Limits of a file (docs/content.md, "Limits"): JSON nesting, objects nested in one tree
   // (template instances included), and templates included within one another.
-  static constexpr int kMaxJsonDepth = 200;
+  static constexpr int kMaxJsonDepth = ParsedFiles::kMaxJsonDepth;
   static constexpr int kMaxObjectDepth = 64;
   static constexpr size_t kMaxTemplateDepth = 16;
 
@@ -41,7 +43,7 @@ class SceneLoader {
   // Applies one field from text as the scene file would (the console's `set`).
   static void setField(Engine& engine, SceneObject& object, std::string_view kind,
                        std::string_view field, const nlohmann::json& value);
-  // Parses JSON text no deeper than kMaxJsonDepth; throws ContentError naming `shownAs`.
+  // ParsedFiles::parse: no deeper than kMaxJsonDepth; throws ContentError naming `shownAs`.
   static nlohmann::json parseJson(std::string_view text, const std::string& shownAs);
 
  private:

@@ -16,6 +16,7 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
+#include "platform/runtime/engine_assembly.h"
 #include "platform/runtime/local_services.h"
 #include "platform/services/desktop_opener.h"
 #include "platform/services/json_lines_analytics.h"
@@ -81,7 +82,7 @@ class Ads : public ::testing::Test {
   platform::HeadlessBackend backend;
   std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
   LocalAdService ads;
-  std::unique_ptr<Engine> engine = std::make_unique<Engine>(
+  std::unique_ptr<Engine> engine = platform::makeEngine(
       backend, platform::EngineServices{prefs.get(), &ads, nullptr, nullptr}, ROOFTOP_TEST_ASSETS);
   AdViewer* viewer = nullptr;
 };
@@ -346,7 +347,7 @@ TEST(Opener, RecordingOpenerKeepsTheAddresses) {
   EXPECT_EQ(opener.opened(), (std::vector<std::string>{"market://details?id=x", "y"}));
 }
 
-TEST(EngineServices, AnAbsentServiceIsAClearErrorNamingIt) {
+TEST(EngineServices, AnAbsentServiceOrPartIsAClearErrorNamingIt) {
   platform::HeadlessBackend backend;
   auto prefs = platform::makeMemoryPreferences();
   EXPECT_THROW(Engine(backend, platform::EngineServices{}, ROOFTOP_TEST_ASSETS),
@@ -357,6 +358,9 @@ TEST(EngineServices, AnAbsentServiceIsAClearErrorNamingIt) {
       {"ad", [&] { bare.ads(); }},
       {"analytics", [&] { bare.analytics(); }},
       {"system opener", [&] { bare.opener(); }},
+      {"physics world", [&] { bare.physics(); }},
+      {"template cache", [&] { bare.templates(); }},
+      {"animation library", [&] { bare.animations(); }},
   };
   for (const auto& [service, reach] : reaches) {
     try {
