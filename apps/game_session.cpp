@@ -13,9 +13,12 @@ namespace app {
 
 namespace {
 
+// Without a window nobody looks at the pictures: the characters' rigs go unposed.
 std::unique_ptr<platform::Backend> orHeadless(std::unique_ptr<platform::Backend> backend) {
   if (backend) return backend;
-  return std::make_unique<platform::HeadlessBackend>();
+  auto headless = std::make_unique<platform::HeadlessBackend>();
+  headless->setShowsPictures(false);
+  return headless;
 }
 
 }  // namespace

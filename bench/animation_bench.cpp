@@ -2,7 +2,8 @@
 // shipped runner controller, running and jumping) plus the interface animators of the race scene
 // (key icons, the chest, nine reward boxes with their coin displays and trail prizes, the camera
 // rig), every one of them playing. The frame is the engine's whole frame of a scene that holds
-// nothing else.
+// nothing else. Argument "seen": 1, a camera sees every rig and the pictures are looked at (a
+// window); 0, nobody looks (headless play and simulation), and the rigs go unposed.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "bench/alloc_counter.h"
 #include "content/register_all.h"
 #include "platform/animation/animator.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/rendering/camera.h"
 #include "platform/scene_files/template.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -39,6 +42,8 @@ void BM_AnimationFrame(benchmark::State& state) {
   content::registerAllComponents();
   app::GameSession session(ROOFTOP_TEST_ASSETS, 1, platform::AdPolicy::Close);
   platform::Engine& engine = session.engine();
+  const bool seen = state.range(0) != 0;
+  static_cast<platform::HeadlessBackend&>(session.backend()).setShowsPictures(seen);
   std::vector<Animator*> runners;
   std::vector<Animator*> unlocks;
   engine.openScene("Animation", [&](platform::Engine& e) {
@@ -57,6 +62,10 @@ void BM_AnimationFrame(benchmark::State& state) {
       interfaceAnimator(e, "CoinDisplay" + std::to_string(i), "coin_display");
     }
     interfaceAnimator(e, "CameraRig", "camera_rig");
+    // Behind the runners, who all stand at the origin, looking at them.
+    SceneObject& eye = e.createObject("Viewer");
+    eye.setPosition({0, 1.5f, -6});
+    eye.addComponent<platform::Camera>();
   });
   for (Animator* a : runners) a->setFloat("Move", 2);
   for (Animator* a : unlocks) a->setBool("unlock", true);
@@ -71,7 +80,10 @@ void BM_AnimationFrame(benchmark::State& state) {
   for (auto _ : state) engine.frame();
   state.counters["allocs_per_frame"] = allocations.perIteration(state.iterations());
   state.counters["animators"] = static_cast<double>(engine.findObjectsOfType<Animator>().size());
+  long posed = 0;
+  for (Animator* a : runners) posed += a->posesWritten() > 0;
+  state.counters["rigs_posed"] = static_cast<double>(posed);
 }
-BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationFrame)->ArgName("seen")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -59,7 +59,9 @@ def model(name, build, extra_components=()):
     return {
         "name": name,
         "scale": [build["scale"]] * 3,
-        "components": [{"kind": "Animator", "fields": {"initialState": "Idle", "controller": RUNNER_CONTROLLER}},
+        # Nothing in the game reads a rig's bones but a picture: posed only where a camera may see it.
+        "components": [{"kind": "Animator", "fields": {"initialState": "Idle", "controller": RUNNER_CONTROLLER,
+                                                       "onlyWhenSeen": True}},
                        *extra_components],
         "children": [skeleton(build)],
     }

@@ -10,6 +10,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
+#include "platform/animation/pose_audience.h"
 
 namespace platform {
 
@@ -23,6 +24,8 @@ class AnimationLibrary {
   // Made from text (tests, tools) and registered under `file`; replaces nothing already read.
   const AnimatorController& addController(const std::string& file, std::string_view jsonText);
   const AnimationClip& addClip(const std::string& file, std::string_view jsonText);
+  // The cameras that draw this frame, for the animators that pose only what is seen.
+  PoseAudience& audience() { return audience_; }
 
  private:
   template <class T>
@@ -37,6 +40,7 @@ class AnimationLibrary {
   std::string assetsDir_;
   std::map<std::string, Entry<AnimatorController>, std::less<>> controllers_;
   std::map<std::string, Entry<AnimationClip>, std::less<>> clips_;
+  PoseAudience audience_;
 };
 
 }  // namespace platform

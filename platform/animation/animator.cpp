@@ -16,6 +16,7 @@ void Animator::describe(Describe<Animator>& d) {
   d.field("initialState", &Animator::initialState);
   d.field("controller", &Animator::controller);
   d.field("unscaledTime", &Animator::unscaledTime);
+  d.field("onlyWhenSeen", &Animator::onlyWhenSeen);
   d.method("rebind", &Animator::rebind);
 }
 
@@ -533,6 +534,8 @@ void Animator::advance(float seconds) {
   if (!ctrl_) return;
   const auto& layers = ctrl_->layers();
   for (size_t i = 0; i < layers.size(); ++i) stepLayer(i, seconds);
+  if (onlyWhenSeen && !inSight()) return;
+  ++posesWritten_;
 
   // One full-weight layer covers every channel; otherwise what no layer writes stays at rest.
   if (layers.size() > 1 || layers[0].weight < 1)
@@ -580,6 +583,15 @@ void Animator::layerPose(size_t li, std::vector<float>& out) {
     const size_t at = static_cast<size_t>(ch) * 4;
     blend(&out[at], &source[at], &out[at], w, isRotation(ch));
   }
+}
+
+bool Animator::inSight() {
+  // A sphere about the figure, generous enough for its reach and a move's lift.
+  const SceneObject& self = object();
+  const Vec3 s = self.lossyScale();
+  const float size = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+  return engine().animations().audience().sees(engine(), self.position() + Vec3{0, size, 0},
+                                               2 * size);
 }
 
 void Animator::restInto(std::vector<float>& buffer, int channel) const {

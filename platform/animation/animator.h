@@ -31,6 +31,10 @@ class Animator : public Component {
   // parameters and states are only kept, nothing moves.
   std::string controller;
   bool unscaledTime = false;  // advance while game time is stopped
+  // Pose only while a camera that draws this frame may see the object (a character's rig, whose
+  // bones nothing but a picture reads): out of sight, states, transitions and times go on and
+  // nothing is written; back in sight, the pose of that moment is written.
+  bool onlyWhenSeen = false;
 
  private:
   // What every frame's advance reads first, next to the fields above.
@@ -84,6 +88,8 @@ class Animator : public Component {
   // posed objects return to where they were bound and the targets are looked up again.
   void rebind();
   int rebindCount() const { return rebindCount_; }
+  // Poses written since creation, for tests of what goes unposed out of sight.
+  long posesWritten() const { return posesWritten_; }
 
   // The engine's animation phase: moves the states on by `seconds`, takes at most one
   // transition per layer, then writes the pose. Does no heap work once bound.
@@ -156,6 +162,7 @@ class Animator : public Component {
   void restInto(std::vector<float>& buffer, int channel) const;
   bool isRotation(int channel) const;
   void restoreRest();
+  bool inSight();
   float stateLength(const ControllerLayer& layer, int state) const;
 
   std::vector<Parameter> parameters_;
@@ -163,6 +170,7 @@ class Animator : public Component {
   bool stateChosen_ = false;  // false: the initial state
   int playCount_ = 0;
   int rebindCount_ = 0;
+  long posesWritten_ = 0;
 
   // What the bound controller (ctrl_ above) drives.
   std::vector<int> paramSlots_;  // controller parameter -> index into parameters_

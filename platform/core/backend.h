@@ -37,6 +37,9 @@ class Backend {
   virtual RenderDevice& renderDevice() = 0;
   // The window was closed.
   virtual bool closeRequested() const { return false; }
+  // Someone looks at the pictures drawn (false: headless play and simulation, where what only a
+  // picture would show, such as the pose of a character's rig, need not be worked out).
+  virtual bool showsPictures() const { return true; }
   // Short name for messages ("headless", "desktop").
   virtual std::string name() const = 0;
 };

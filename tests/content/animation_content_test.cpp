@@ -8,6 +8,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
+#include "platform/rendering/camera.h"
 #include "platform/scene_files/template.h"
 #include "platform/ui/canvas_group.h"
 #include "race/game_manager.h"
@@ -41,6 +42,10 @@ class ShippedAnimation : public EngineFixture {
   Animator& rig(const char* file = "outfits/outfit_0.json") {
     engine().openScene("Rig", [&](platform::Engine& e) {
       model = &e.instantiate(e.templates().get(file), nullptr);
+      // A rig is posed where a camera sees it.
+      SceneObject& eye = e.createObject("Eye");
+      eye.setPosition({0, 1, -5});
+      eye.addComponent<platform::Camera>();
     });
     Animator* a = model->getComponent<Animator>();
     EXPECT_NE(a, nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/physics/rigid_body.h"
 #include "race_harness.h"
 #include "runner/course_vocabulary.h"
+#include "runner/player.h"
 #include "runner/runner_body.h"
 #include "support/engine_fixture.h"
 
@@ -86,6 +88,41 @@ TEST_F(RunnerMotionInRaces, OneStateForOneSituationAndNoIdlePoseWhileMoving) {
   EXPECT_GT(climbFrames, 100);
   EXPECT_GT(wallRunFrames, 100);
   EXPECT_GT(idleFrames, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The poses are for the eye only: a race whose rigs go unposed, as in headless play and
+// simulation where nobody looks, runs exactly as one whose rigs the race camera shows. Each race
+// has an engine of its own, as a simulation's races do.
+TEST(RigPoses, NeverChangeTheRace) {
+  for (unsigned long seed = 1; seed <= 3; ++seed) {
+    std::string shown[2];
+    long playerPoses[2] = {0, 0};
+    for (int looked = 0; looked < 2; ++looked) {
+      platform::HeadlessBackend backend;
+      backend.setShowsPictures(looked == 1);
+      std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
+      platform::LocalServices services;
+      std::unique_ptr<platform::Engine> engine =
+          platform::makeEngine(backend, *prefs, services, ROOFTOP_TEST_ASSETS);
+      content_test::RaceOptions options;
+      options.stage = 3;
+      options.seed = seed;
+      game::RunnerBody* player = nullptr;
+      options.onFrame = [&](double) {
+        if (!player) player = engine->findObjectOfType<game::Player>();
+        if (player && player->animator()) playerPoses[looked] = player->animator()->posesWritten();
+      };
+      const content_test::RaceRecord record = content_test::runRace(*engine, options);
+      shown[looked] = record.describe() + " in " + std::to_string(record.playerTime) + " s";
+    }
+    EXPECT_EQ(shown[0], shown[1]) << "seed " << seed;
+    EXPECT_EQ(playerPoses[0], 0) << "nobody looks: the runner goes unposed";
+    EXPECT_GT(playerPoses[1], 1000) << "the race camera shows the runner";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/animation/animator.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/rendering/camera.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -384,6 +385,52 @@ TEST_F(AnimationControllerTest, AFadeCutShortGoesOnFromThePoseAsShown) {
   a.advance(0.25f);
   EXPECT_NEAR(armPitch(), 0, 1e-3);
   EXPECT_NEAR(arm->localPosition().y, 1.0f, 1e-4);
+}
+
+TEST_F(AnimationControllerTest, ARigPosedOnlyWhenSeenGoesOnUnposedOutOfSight) {
+  Animator& a = make();
+  a.onlyWhenSeen = true;
+  SceneObject& eye = engine().createObject("Eye");
+  eye.setPosition({0, 1, -5});  // looking along +z at the model
+  auto& camera = eye.addComponent<platform::Camera>();
+  a.setTrigger("Go");  // Idle -> Swing: the arm turns 90 degrees a second
+  frames(30);
+  EXPECT_NEAR(armPitch(), 29 * 1.5f, 0.5f) << "seen: posed every frame";
+
+  struct Case {
+    const char* what;
+    void (*hide)(platform::Camera&, platform::HeadlessBackend&);
+    void (*show)(platform::Camera&, platform::HeadlessBackend&);
+  } cases[] = {
+      {"camera turned away",
+       [](platform::Camera& c, platform::HeadlessBackend&) {
+         c.object().setRotation(platform::Quat::axisAngle(platform::Vec3::up(), 180));
+       },
+       [](platform::Camera& c, platform::HeadlessBackend&) {
+         c.object().setRotation(platform::Quat{});
+       }},
+      {"camera switched off",
+       [](platform::Camera& c, platform::HeadlessBackend&) { c.setEnabled(false); },
+       [](platform::Camera& c, platform::HeadlessBackend&) { c.setEnabled(true); }},
+      {"nobody looks at the pictures",
+       [](platform::Camera&, platform::HeadlessBackend& b) { b.setShowsPictures(false); },
+       [](platform::Camera&, platform::HeadlessBackend& b) { b.setShowsPictures(true); }},
+  };
+  for (const Case& c : cases) {
+    c.hide(camera, backend_);
+    frames(1);
+    const long written = a.posesWritten();
+    const float held = armPitch();
+    const float time = a.normalizedTime();
+    frames(12);
+    EXPECT_EQ(a.posesWritten(), written) << c.what;
+    EXPECT_EQ(armPitch(), held) << c.what << ": nothing written";
+    EXPECT_NEAR(a.normalizedTime() - time, 12.0f / 60, 1e-4) << c.what << ": the state goes on";
+    c.show(camera, backend_);
+    frames(1);
+    const float expected = std::fmod(a.normalizedTime(), 1.0f) * 90;
+    EXPECT_NEAR(armPitch(), expected, 0.5f) << c.what << ": the pose of this moment";
+  }
 }
 
 TEST_F(AnimationControllerTest, BrokenFilesNameFileAndPlace) {

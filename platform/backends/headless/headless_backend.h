@@ -22,6 +22,10 @@ class HeadlessBackend : public Backend {
   int screenWidth() const override { return kPictureWidth; }
   int screenHeight() const override { return kPictureHeight; }
   std::string name() const override { return "headless"; }
+  // True unless told otherwise: tests read what a picture would show. Headless play and
+  // simulation say that nobody looks.
+  bool showsPictures() const override { return showsPictures_; }
+  void setShowsPictures(bool shows) { showsPictures_ = shows; }
   // The cameras' pictures of the last frame drawn, for tests.
   const CameraRenderer& renderer() const { return renderer_; }
   // What the last frame drew: its passes, and its cameras' draw lists once asked to keep them.
@@ -31,6 +35,7 @@ class HeadlessBackend : public Backend {
  private:
   CameraRenderer renderer_;
   RecordingDevice device_;
+  bool showsPictures_ = true;
 };
 
 }  // namespace platform
