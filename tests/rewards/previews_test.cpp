@@ -3,6 +3,7 @@
 // panel is shown; at the start line neither costs anything.
 #include <gtest/gtest.h>
 
+#include "platform/animation/animator.h"
 #include "platform/rendering/camera.h"
 #include "reward_scene.h"
 
@@ -76,6 +77,41 @@ TEST_F(Previews, TheRewardScreenDrawsTheRunnerToBeWon) {
   const platform::Vec3 prize = find("RewardScreen/RewardModels/Prize2").position();
   EXPECT_GT(near(*list, prize, 0.8f), 10);
   EXPECT_EQ(near(*list, find("RewardScreen/RewardModels/Prize1").position(), 0.8f), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A preview runner is posed only while its picture is shown: all race long the shop's and the
+// reward screen's models below the course cost no pose.
+TEST_F(Previews, APreviewRunnerIsPosedOnlyWhileItsPanelShowsIt) {
+  prefs().setInt("UnlockedCH", 3);
+  prefs().setInt("Selected", 2);
+  open();
+  frames(2);
+  platform::Animator* preview =
+      find("ShopStage/players/Preview2").getComponent<platform::Animator>();
+  platform::Animator* prize =
+      find("RewardScreen/RewardModels/Prize1").getComponent<platform::Animator>();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(prize, nullptr);
+  const long previewBefore = preview->posesWritten(), prizeBefore = prize->posesWritten();
+  frames(30);
+  EXPECT_EQ(preview->posesWritten(), previewBefore) << "the shop is closed";
+  EXPECT_EQ(prize->posesWritten(), prizeBefore) << "the reward screen is closed";
+
+  shop().ShopPanelOn();
+  frames(2);  // the picture is shown from the frame it is drawn
+  const long shown = preview->posesWritten();
+  frames(10);
+  EXPECT_EQ(preview->posesWritten(), shown + 10) << "posed every frame the shop shows it";
+
+  find("Canvas/ShopPanel").setActive(false);
+  frames(2);
+  const long closed = preview->posesWritten();
+  frames(10);
+  EXPECT_EQ(preview->posesWritten(), closed) << "closed again";
 }
 
 }  // namespace
