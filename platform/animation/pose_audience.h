@@ -1,7 +1,8 @@
 #pragma once
 // Who will see a pose this frame: the view volumes of the cameras that draw (active and
-// enabled; a preview camera only while a panel shows its picture), gathered once a frame for the animators that pose only what is seen. With a backend
-// that shows no pictures (headless play, simulation) nothing is seen.
+// enabled; a preview camera only while a panel shows its picture), gathered once a frame for the
+// animators that pose only what is seen. With a backend that shows no pictures (headless play,
+// simulation) nothing is seen.
 #include <vector>
 
 #include "platform/core/math.h"
