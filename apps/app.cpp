@@ -17,7 +17,7 @@
 #include "apps/simulate.h"
 #include "apps/start_error.h"
 #include "content/register_all.h"
-#include "platform/backends/desktop/desktop_backend.h"
+#include "platform/backends/desktop/desktop.h"
 
 namespace app {
 
@@ -31,10 +31,9 @@ uint64_t freshSeed() {
 
 }  // namespace
 
-std::unique_ptr<platform::desktop::DesktopBackend> App::openWindow(const Options& options,
-                                                                   const std::string& data,
-                                                                   bool scripted,
-                                                                   std::string& whyNot) const {
+std::unique_ptr<platform::desktop::Desktop> App::openWindow(const Options& options,
+                                                            const std::string& data, bool scripted,
+                                                            std::string& whyNot) const {
   // Without a display the window is not tried at all (SDL would fall back to a window nobody
   // sees); its offscreen driver counts only where asked for.
   if (!env_("DISPLAY") && !env_("WAYLAND_DISPLAY") && !env_("SDL_VIDEODRIVER")) {
@@ -48,7 +47,7 @@ std::unique_ptr<platform::desktop::DesktopBackend> App::openWindow(const Options
   d.screenshotAfter = options.screenshotAfter;
   // Scripts and screenshots count seconds of play, not of the clock: fixed frames.
   if (scripted || options.screenshot) d.fixedFrameDuration = 1.0f / 60.0f;
-  return platform::desktop::DesktopBackend::open(d, whyNot);
+  return platform::desktop::Desktop::open(d, whyNot);
 }
 
 int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& out,
@@ -84,7 +83,7 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
   try {
     const uint64_t seed = options.seed ? *options.seed : freshSeed();
     const std::string data = dataFolder(options, env_);
-    std::unique_ptr<platform::desktop::DesktopBackend> window;
+    std::unique_ptr<platform::desktop::Desktop> window;
     if (!options.headless) {
       std::string whyNot;
       window = openWindow(options, data, script != nullptr, whyNot);
@@ -96,7 +95,7 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
         err << "rooftop: " << whyNot << ": playing headless\n";
       }
     }
-    platform::desktop::DesktopBackend* desktop = window.get();
+    platform::desktop::Desktop* desktop = window.get();
     GameSession session(data, assetsFolder(env_), seed, options.ads, err, std::move(window));
     session.openFirstScene(options.scene.value_or("Main"));
     if (script) {

@@ -10,7 +10,7 @@
 #include "apps/environment.h"
 
 namespace platform::desktop {
-class DesktopBackend;
+class Desktop;
 }
 
 namespace app {
@@ -30,10 +30,9 @@ class App {
 
  private:
   // The window, or null with the reason in one line.
-  std::unique_ptr<platform::desktop::DesktopBackend> openWindow(const Options& options,
-                                                                const std::string& data,
-                                                                bool scripted,
-                                                                std::string& whyNot) const;
+  std::unique_ptr<platform::desktop::Desktop> openWindow(const Options& options,
+                                                         const std::string& data, bool scripted,
+                                                         std::string& whyNot) const;
   Environment env_;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "apps/press_button.h"
-#include "platform/backends/desktop/desktop_backend.h"
+#include "platform/backends/desktop/desktop.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 

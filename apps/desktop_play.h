@@ -8,14 +8,14 @@ namespace platform {
 class Engine;
 }
 namespace platform::desktop {
-class DesktopBackend;
+class Desktop;
 }
 
 namespace app {
 
 class DesktopPlay {
  public:
-  DesktopPlay(platform::Engine& engine, platform::desktop::DesktopBackend& backend)
+  DesktopPlay(platform::Engine& engine, platform::desktop::Desktop& backend)
       : engine_(engine), backend_(backend) {}
   // 0 when the game quit or the window closed (and the --screenshot picture, if asked for, was
   // written); 1 when that picture could not be written (the reason on `err`).
@@ -26,7 +26,7 @@ class DesktopPlay {
 
  private:
   platform::Engine& engine_;
-  platform::desktop::DesktopBackend& backend_;
+  platform::desktop::Desktop& backend_;
 };
 
 }  // namespace app

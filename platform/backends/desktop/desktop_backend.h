@@ -1,11 +1,13 @@
 #pragma once
 // The desktop: an SDL window with OpenGL drawing, keyboard, mouse and touch input, the
-// interface drawer, sound, screenshots and remembered window settings.
+// interface drawer, sound, screenshots and remembered window settings. Inside the backend (and
+// its tests) only: the program sees it through desktop.h.
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/backends/desktop/desktop.h"
 #include "platform/backends/desktop/desktop_window.h"
 #include "platform/backends/desktop/gl_device.h"
 #include "platform/backends/desktop/input_axes.h"
@@ -19,19 +21,7 @@ namespace platform::desktop {
 
 class SoundOutput;
 
-struct DesktopOptions {
-  std::string assetsDir = "assets";
-  std::string dataDir;  // window settings and F12 screenshots; empty: neither is kept
-  // Written after that many seconds of frames, then the window closes.
-  std::optional<std::string> screenshotFile;
-  double screenshotAfter = 0;
-  // Frames of a fixed length instead of real time (screenshots, tests, benchmarks): the same
-  // seconds of play on a slow software renderer as on a fast machine. 0: real time.
-  float fixedFrameDuration = 0;
-  bool sound = true;
-};
-
-class DesktopBackend : public Backend {
+class DesktopBackend : public Desktop {
  public:
   // The longest frame: a stall (a dragged window, a slow disk) runs at most this much game time.
   static constexpr float kLongestFrame = 0.1f;
@@ -57,7 +47,7 @@ class DesktopBackend : public Backend {
   const Pixels& lastFrame() const { return lastFrame_; }
   int drawCallsLastFrame() const { return drawCallsLastFrame_; }
   // Set when --screenshot could not be written: the reason.
-  const std::string& screenshotError() const { return screenshotError_; }
+  const std::string& screenshotError() const override { return screenshotError_; }
   bool screenshotWritten() const { return screenshotWritten_; }
   SoundOutput* sound() { return sound_.get(); }
 
