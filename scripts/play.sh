@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the packages, builds the release configuration and starts the game (headless while
-# there is no window backend or no display). Extra arguments go to the game.
+# Installs the packages, builds the release configuration and starts the game in its window
+# (headless without a display, or with --headless). Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -1,5 +1,7 @@
 #pragma once
-// A sound source on its object; headless it keeps its state only.
+// A sound source on its object. The component keeps the state (playing, the times started, the
+// clip, loop, pitch, volume); the desktop backend's sound output follows it each frame and
+// plays it through OpenAL (platform/backends/desktop/sound_output.h); headless nothing sounds.
 #include <string>
 
 #include "platform/core/component.h"
@@ -33,8 +35,9 @@ class AudioSource : public Component {
   bool playOnAwake = false;
 
   // Starts the clip from its beginning (again, if it was playing). Without a clip, or on an
-  // object that is not active with the component enabled, nothing plays. Headless, the source
-  // stays playing until stopped, as the clip's length is not known.
+  // object that is not active with the component enabled, nothing plays. The source counts as
+  // playing until it is stopped (or hidden, or disabled), a clip that is not looped included:
+  // the component does not know the clip's length.
   void play();
   void stop();
   bool isPlaying() const { return playing_; }
