@@ -17,6 +17,7 @@
 #include "platform/rendering/material.h"
 #include "platform/rendering/material_library.h"
 #include "platform/rendering/render_texture.h"
+#include "platform/rendering/texture_library.h"
 #include "presentation/color_grading.h"
 #include "presentation/depth_texture.h"
 
@@ -302,6 +303,44 @@ TEST_F(DesktopGame, RaceCameraVignetteDarkensTheCornersOnScreen) {
   // The middle of the picture, where the runner is, keeps its look.
   EXPECT_NEAR(brightness(meanColor(graded, w * 2 / 5, h * 2 / 5, w * 3 / 5, h * 3 / 5)),
               brightness(meanColor(plain, w * 2 / 5, h * 2 / 5, w * 3 / 5, h * 3 / 5)), 6);
+}
+
+// The mask is a texture asset: the device reads its picture and binds it, so the blur stays
+// where the mask is white (the far course at the top) and the runner's part of the screen below
+// stays sharp.
+TEST_F(DesktopGame, TheBlurMaskPictureKeepsTheBlurWhereItIsWhite) {
+  openRace();
+  platform::SceneObject* camera = engine().findPath("CameraRig/Main Camera");
+  ASSERT_NE(camera, nullptr);
+  auto* grading = camera->getComponent<game::ColorGrading>();
+  ASSERT_NE(grading, nullptr);
+  grading->Color = platform::Color::white();
+  grading->Contrast = grading->Saturation = grading->Sharpness = grading->Vignette = 0;
+  grading->Exposure = 0;
+  const platform::desktop::Pixels plain = drawFrame();
+  grading->Blur = 1;
+  grading->BlurMask = platform::TextureLibrary::get("masks/far_blur.png");
+  grading->awake();  // as a grading made with this mask sets it
+  const platform::desktop::Pixels masked = drawFrame();
+  for (const auto& line : engine().log().lines())
+    EXPECT_EQ(line.find("texture"), std::string::npos) << line;
+
+  // Without the mask the blur covers everything.
+  grading->BlurMask = nullptr;
+  grading->awake();
+  const platform::desktop::Pixels everywhere = drawFrame();
+
+  // Share of pixels a blur moves by more than 2 of 255: the skyline under the top bar (the
+  // interface is drawn over the graded picture), and the lower 40 %.
+  const int w = plain.width, h = plain.height;
+  const double topBlurred = differingShare(plain, everywhere, 0, h / 5, w, h / 3, 2);
+  const double lowBlurred = differingShare(plain, everywhere, 0, h * 3 / 5, w, h, 2);
+  ASSERT_GT(topBlurred, 0.03) << "the blur shows on this picture";
+  ASSERT_GT(lowBlurred, 0.03);
+  EXPECT_GT(differingShare(plain, masked, 0, h / 5, w, h / 3, 2), topBlurred * 0.8)
+      << "blurred at the top, where the mask is white";
+  EXPECT_LT(differingShare(plain, masked, 0, h * 3 / 5, w, h, 2), lowBlurred * 0.1)
+      << "the runner's part stays sharp, where the mask is black";
 }
 
 TEST_F(DesktopGame, DepthTextureGivesTheCameraADepthPictureEffectsCanRead) {

@@ -221,8 +221,15 @@ GLuint GlDevice::textureOf(const Texture& texture) {
     auto it = targets_.find(picture);
     if (it != targets_.end() && it->second.serial == picture->serial())
       return it->second.depth ? it->second.depth : it->second.color;
+    return whiteTexture_;
   }
-  return whiteTexture_;
+  if (&texture == Texture::whiteTexture()) return whiteTexture_;
+  // A texture asset ("masks/far_blur.png"): its picture, read once; one that cannot be read is
+  // told once and samples as white.
+  const SpriteTextures::Texture& asset = assetPictures_.get(
+      assetsDir_, texture.name(), [this](const std::string& line) { note("texture: " + line); },
+      true);
+  return asset.id ? static_cast<GLuint>(asset.id) : whiteTexture_;
 }
 
 GlDevice::Program* GlDevice::program(const Material& material) {

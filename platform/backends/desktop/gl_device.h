@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backends/desktop/interface/sprite_textures.h"
 #include "platform/backends/desktop/scene_renderer.h"
 #include "platform/rendering/render_device.h"
 
@@ -80,6 +81,7 @@ class GlDevice : public RenderDevice {
   GLuint presentProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
+  SpriteTextures assetPictures_;  // texture assets' pictures (a screen effect's mask), by name
   std::vector<Multisample> multisamples_;
   struct Shown {
     unsigned long serial = 0;

@@ -1,7 +1,9 @@
 #include "platform/backends/desktop/interface/sprite_textures.h"
 
 #include <epoxy/gl.h>
+
 #include <stb_image.h>
+#include <algorithm>
 
 namespace platform::desktop {
 
@@ -11,7 +13,8 @@ SpriteTextures::~SpriteTextures() {
 }
 
 const SpriteTextures::Texture& SpriteTextures::get(const std::string& assetsDir,
-                                                   const std::string& name, const Report& report) {
+                                                   const std::string& name, const Report& report,
+                                                   bool bottomRowFirst) {
   auto found = textures_.find(name);
   if (found != textures_.end()) return found->second;
   Texture& t = textures_[name];
@@ -27,6 +30,13 @@ const SpriteTextures::Texture& SpriteTextures::get(const std::string& assetsDir,
   if (!pixels) {
     report("interface picture \"" + path + "\" cannot be read: " + stbi_failure_reason());
     return t;
+  }
+  if (bottomRowFirst) {
+    const size_t row = static_cast<size_t>(t.width) * 4;
+    for (int top = 0, bottom = t.height - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(pixels + static_cast<size_t>(top) * row,
+                       pixels + static_cast<size_t>(top + 1) * row,
+                       pixels + static_cast<size_t>(bottom) * row);
   }
   GLint previous = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);

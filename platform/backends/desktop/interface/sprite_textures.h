@@ -21,8 +21,11 @@ class SpriteTextures {
   SpriteTextures& operator=(const SpriteTextures&) = delete;
   ~SpriteTextures();  // with the GL context current
 
-  // `name` relative to `assetsDir` ("sprites/ui/coin.png").
-  const Texture& get(const std::string& assetsDir, const std::string& name, const Report& report);
+  // `name` relative to `assetsDir` ("sprites/ui/coin.png"). `bottomRowFirst`: the picture's
+  // bottom row goes to texture row 0, as pictures sampled at screen positions (a screen
+  // effect's mask) want it; interface sprites keep the file's order.
+  const Texture& get(const std::string& assetsDir, const std::string& name, const Report& report,
+                     bool bottomRowFirst = false);
   // Without a GL context (measuring the draw lists alone): every picture draws as its colour.
   void withoutTextures() { loading_ = false; }
 
