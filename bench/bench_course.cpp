@@ -30,10 +30,6 @@ float roofHeight(int segment) {
 
 }  // namespace
 
-BenchEngine::BenchEngine()
-    : prefs_(platform::makeMemoryPreferences()),
-      engine_(platform::makeEngine(backend_, *prefs_, services_, ROOFTOP_TEST_ASSETS)) {}
-
 Course buildCourse(platform::Engine& engine, const CourseOptions& options,
                    const std::function<void(SceneObject&, int)>& attach) {
   Course course;

@@ -6,33 +6,22 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
-#include "platform/prefs/preferences.h"
-#include "platform/runtime/local_services.h"
+#include "platform/runtime/headless_run.h"
 
 namespace bench {
 
-// The headless backend with frames one physics step long.
-class StepBackend : public platform::HeadlessBackend {
- public:
-  float frameDuration() override { return platform::Time::kFixedDeltaTime; }
-};
-
-// An engine with in-memory preferences and the local services on the step backend.
+// A headless run whose frames are one physics step long.
 class BenchEngine {
  public:
-  BenchEngine();
-  platform::Engine& engine() { return *engine_; }
+  BenchEngine() { run_.backend.setFrameDuration(platform::Time::kFixedDeltaTime); }
+  platform::Engine& engine() { return *run_.engine; }
   // One frame, which holds exactly one physics step.
-  void step() { engine_->frame(); }
+  void step() { run_.engine->frame(); }
 
  private:
-  StepBackend backend_;
-  std::unique_ptr<platform::Preferences> prefs_;
-  platform::LocalServices services_;
-  std::unique_ptr<platform::Engine> engine_;
+  platform::HeadlessRun run_{ROOFTOP_TEST_ASSETS};
 };
 
 struct CourseOptions {

@@ -3,24 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
-#include "platform/prefs/preferences.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/render_texture.h"
-#include "platform/runtime/local_services.h"
+#include "platform/runtime/headless_run.h"
 #include "presentation/color_grading.h"
 
 namespace {
 
 void BM_ColorGradingPass(benchmark::State& state) {
-  platform::HeadlessBackend backend;
-  auto prefs = platform::makeMemoryPreferences();
-  platform::LocalServices services;
-  std::unique_ptr<platform::Engine> made =
-      platform::makeEngine(backend, *prefs, services, ROOFTOP_TEST_ASSETS);
-  platform::Engine& engine = *made;
+  platform::HeadlessRun run(ROOFTOP_TEST_ASSETS);
+  platform::Engine& engine = *run.engine;
   platform::Material material("Grading");
   game::ColorGrading* grading = nullptr;
   engine.openScene("Bench", [&](platform::Engine& e) {

@@ -7,11 +7,9 @@
 
 #include "bench/alloc_counter.h"
 #include "platform/animation/animator.h"
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
-#include "platform/prefs/preferences.h"
-#include "platform/runtime/local_services.h"
+#include "platform/runtime/headless_run.h"
 #include "platform/scene_files/template.h"
 #include "platform/ui/text.h"
 #include "progress/saved_progress.h"
@@ -64,17 +62,13 @@ SceneObject& makeRunner(platform::Engine& e, const std::string& name, bool rival
 }
 
 struct RaceScene {
-  platform::HeadlessBackend backend;
-  std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
-  platform::LocalServices services;
-  std::unique_ptr<platform::Engine> made =
-      platform::makeEngine(backend, *prefs, services, "assets");
-  platform::Engine& engine = *made;
+  platform::HeadlessRun run{"assets"};
+  platform::Engine& engine = *run.engine;
   game::GameManager* gm = nullptr;
 
   RaceScene() {
     game::GameManager::ResetRaceStatics();
-    game::setLevelNo(*prefs, 5);
+    game::setLevelNo(*run.prefs, 5);
     engine.openScene("Main", [this](platform::Engine& e) {
       gm = &e.createObject("GameManager").addComponent<game::GameManager>();
       gm->FinishLine = &e.createObject("FinishLine");

@@ -6,12 +6,10 @@
 
 #include "content/check_rules.h"
 #include "content/register_all.h"
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/physics/physics_world.h"
-#include "platform/prefs/preferences.h"
-#include "platform/runtime/local_services.h"
+#include "platform/runtime/headless_run.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/scene_files/template.h"
 #include "race/game_manager.h"
@@ -62,12 +60,8 @@ std::vector<std::string> checkContent(const std::string& assetsDir) {
   std::vector<std::string> scenes, templates, animation;
   listFiles(assetsDir, scenes, templates, animation, report);
 
-  platform::HeadlessBackend backend;
-  std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
-  platform::LocalServices services;
-  std::unique_ptr<platform::Engine> owned =
-      platform::makeEngine(backend, *prefs, services, assetsDir);
-  platform::Engine& engine = *owned;
+  platform::HeadlessRun run(assetsDir);
+  platform::Engine& engine = *run.engine;
 
   // Scenes first: the race scene sets the physics layer matrix and says what its templates need.
   RaceNeeds needs;

@@ -23,7 +23,7 @@
 #include "platform/core/engine.h"
 #include "platform/effects/particle_system.h"
 #include "platform/prefs/preferences.h"
-#include "platform/runtime/local_services.h"
+#include "platform/runtime/headless_run.h"
 #include "platform/scene_files/template.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -141,38 +141,38 @@ class ScratchAssets {
 class RaceFixture : public ::testing::Test {
  protected:
   RaceFixture() {
-    engine_->setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
+    run_.engine->setSceneList({{"Loading", "scenes/loading.json"}, {"Main", "scenes/main.json"}});
   }
   void SetUp() override { game::GameManager::ResetRaceStatics(); }
   void TearDown() override { game::GameManager::ResetRaceStatics(); }
 
-  platform::Engine& engine() { return *engine_; }
-  platform::Preferences& prefs() { return *prefs_; }
-  platform::LocalAdService& ads() { return services_.ads; }
-  platform::MemoryAnalytics& analytics() { return services_.analytics; }
+  platform::Engine& engine() { return *run_.engine; }
+  platform::Preferences& prefs() { return *run_.prefs; }
+  platform::LocalAdService& ads() { return run_.services.ads; }
+  platform::MemoryAnalytics& analytics() { return run_.services.analytics; }
   game::GameManager& gm() { return *gm_; }
 
   // Builds the race scene (as a load of the race scene would: a new GameManager, the statics
   // as they stand) and runs its first frame, in which the race start runs.
   void openRace(const SceneOptions& options = {}) {
     options_ = options;
-    engine_->openScene("Main", [this](platform::Engine& e) { build(e); });
-    engine_->frame();
+    run_.engine->openScene("Main", [this](platform::Engine& e) { build(e); });
+    run_.engine->frame();
   }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame();
+    for (int i = 0; i < n; ++i) run_.engine->frame();
   }
 
   // Lines of the diagnostic log that start with `prefix`.
   std::vector<std::string> logLines(const std::string& prefix) {
     std::vector<std::string> out;
-    for (const auto& line : engine_->log().lines())
+    for (const auto& line : run_.engine->log().lines())
       if (line.rfind(prefix, 0) == 0) out.push_back(line);
     return out;
   }
   bool logged(const std::string& line) {
-    const auto& lines = engine_->log().lines();
+    const auto& lines = run_.engine->log().lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   // The names of the course segments in chain order, first under PatternPosition.
@@ -338,11 +338,7 @@ class RaceFixture : public ::testing::Test {
   }
 
   ScratchAssets assets_;
-  platform::HeadlessBackend backend_;
-  std::unique_ptr<platform::Preferences> prefs_ = platform::makeMemoryPreferences();
-  platform::LocalServices services_;
-  std::unique_ptr<platform::Engine> engine_ =
-      platform::makeEngine(backend_, *prefs_, services_, assets_.path());
+  platform::HeadlessRun run_{assets_.path()};
   game::GameManager* gm_ = nullptr;
   SceneOptions options_;
 };

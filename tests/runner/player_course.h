@@ -25,8 +25,7 @@ class PlayerCourse : public EngineFixture {
                       test_support::RunnerRigOptions options = {}) {
     // Each scene on an engine that has run no frame yet, so no physics step is owed from an
     // earlier case: the first frame starts the runner and runs no step (1/60 s < one step).
-    if (engine().time().frameCount() > 0)
-      engine_ = platform::makeEngine(backend_, *prefs_, services_, ROOFTOP_TEST_ASSETS);
+    if (engine().time().frameCount() > 0) run_.remakeEngine();
     engine().openScene("Test", [&](platform::Engine& e) {
       counter_ = &e.createObject("Steps").addComponent<test_support::StepCounter>();
       player_ = &test_support::buildRunner<game::Player>(e, options, &rig_);

@@ -4,25 +4,19 @@
 
 #include <memory>
 
-#include "platform/backends/headless/headless_backend.h"
-#include "platform/core/engine.h"
-#include "platform/prefs/preferences.h"
-#include "platform/runtime/local_services.h"
+#include "platform/runtime/headless_run.h"
 
 class EngineFixture : public ::testing::Test {
  protected:
-  platform::Engine& engine() { return *engine_; }
-  platform::Preferences& prefs() { return *prefs_; }
-  platform::LocalServices& services() { return services_; }
+  platform::Engine& engine() { return *run_.engine; }
+  platform::Preferences& prefs() { return *run_.prefs; }
+  platform::LocalServices& services() { return run_.services; }
 
   // n frames at the headless pace.
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame();
+    for (int i = 0; i < n; ++i) run_.engine->frame();
   }
 
-  platform::HeadlessBackend backend_;
-  std::unique_ptr<platform::Preferences> prefs_ = platform::makeMemoryPreferences();
-  platform::LocalServices services_;
-  std::unique_ptr<platform::Engine> engine_ =
-      platform::makeEngine(backend_, *prefs_, services_, ROOFTOP_TEST_ASSETS);
+  platform::HeadlessRun run_{ROOFTOP_TEST_ASSETS};
+  platform::HeadlessBackend& backend_ = run_.backend;
 };

@@ -9,20 +9,14 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
-#include "platform/runtime/local_services.h"
+#include "platform/runtime/headless_run.h"
 #include "race/game_manager.h"
 
-struct Race {
-  platform::HeadlessBackend backend;
-  std::unique_ptr<platform::Preferences> prefs;
-  platform::LocalServices services;
-  std::unique_ptr<platform::Engine> engine;
-
+struct Race : platform::HeadlessRun {
   // Opens the race scene at `stage` on an empty save (or `prefs`, when given).
   explicit Race(int stage, unsigned long seed = 7,
                 std::unique_ptr<platform::Preferences> store = nullptr)
-      : prefs(store ? std::move(store) : platform::makeMemoryPreferences()),
-        engine(platform::makeEngine(backend, *prefs, services, ROOFTOP_TEST_ASSETS)) {
+      : HeadlessRun(ROOFTOP_TEST_ASSETS, std::move(store)) {
     game::GameManager::ResetRaceStatics();
     prefs->setInt("LevelNo", stage);
     engine->random().setSeed(seed);

@@ -14,7 +14,9 @@ class HeadlessBackend : public Backend {
   static constexpr int kPictureWidth = 1080;
   static constexpr int kPictureHeight = 1920;
 
-  float frameDuration() override { return kFrameDuration; }
+  float frameDuration() override { return frameDuration_; }
+  // Frames of another length (benchmarks that run one physics step a frame).
+  void setFrameDuration(float seconds) { frameDuration_ = seconds; }
   void pollInput(Input& input) override;
   // Runs each active camera's screen effects on recorded pictures.
   void draw(Engine& engine) override;
@@ -36,6 +38,7 @@ class HeadlessBackend : public Backend {
   CameraRenderer renderer_;
   RecordingDevice device_;
   bool showsPictures_ = true;
+  float frameDuration_ = kFrameDuration;
 };
 
 }  // namespace platform
