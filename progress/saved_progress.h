@@ -68,15 +68,19 @@ inline void setKeys(platform::Preferences& prefs, int count) {
   prefs.setInt(kKeys, count);
 }
 
-// The highest unlocked character and trail numbers (0 is always unlocked).
+// The highest unlocked character and trail numbers. Number 0 of each is always available: a
+// count below 0 (a tampered save) reads as 0, so it neither locks number 0 nor offers a prize
+// before the first.
 inline int unlockedCH(const platform::Preferences& prefs) {
-  return prefs.getInt(kUnlockedCH, 0);
+  const int highest = prefs.getInt(kUnlockedCH, 0);
+  return highest < 0 ? 0 : highest;
 }
 inline void setUnlockedCH(platform::Preferences& prefs, int highest) {
   prefs.setInt(kUnlockedCH, highest);
 }
 inline int unlockedTr(const platform::Preferences& prefs) {
-  return prefs.getInt(kUnlockedTr, 0);
+  const int highest = prefs.getInt(kUnlockedTr, 0);
+  return highest < 0 ? 0 : highest;
 }
 inline void setUnlockedTr(platform::Preferences& prefs, int highest) {
   prefs.setInt(kUnlockedTr, highest);

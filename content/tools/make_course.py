@@ -230,6 +230,19 @@ def key_icon(i):
                         ui("Held", full=True, active=False, comps=[image(sprite=UI_SPRITES + "key.png")])])
 
 
+# The card behind a panel's texts and buttons, so that the race and the rivals' tags do not show
+# through them; and what makes a panel appear (a short fade and grow) rather than pop in.
+CARD = (0.05, 0.06, 0.12, 0.94)
+
+
+def appear():
+    return [comp("CanvasGroup"), comp("PanelAppear")]
+
+
+def card(pos, size):
+    return ui("Card", pos=pos, size=size, comps=[image(CARD)])
+
+
 def canvas():
     return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)], children=[
         ui("GamePanel", full=True, children=[
@@ -251,7 +264,8 @@ def canvas():
                     bind("Canvas/GamePanel/playeButton", "Visibility", "Hide")],
                    pos=(0, -560), size=(660, 220), color=ACCENT, label_size=104, extra=[comp("Visibility")]),
         ]),
-        ui("EndPanel", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 0.72))], children=[
+        ui("EndPanel", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 0.72)), *appear()], children=[
+            card((0, 70), (980, 1560)),
             ui("CompletepanelStageText", anchor=(0.5, 1), pos=(0, -230), size=(900, 110),
                comps=[text("STAGE 1/100", 72, CAPTION)]),
             # The place in very large type; the number grows to the left, its suffix sits right of it
@@ -281,10 +295,11 @@ def canvas():
                 button("SkipButton", LOSE_PANEL, "SKIP", [bind(GM, "GameManager", "Skip")], pos=(0, -500)),
             ]),
         ]),
-        ui("CompleteGame", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 0.8))], children=[
+        ui("CompleteGame", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 1)), *appear()], children=[
             ui("CompleteGameText", size=(980, 300), comps=[text("ALL 100 STAGES DONE!", 76, CAPTION)])]),
-        ui("RatePanel", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 0.8))], children=[
-            ui("RateText", pos=(0, 120), size=(980, 200), comps=[text("ENJOYING THE RACE?", 72)])]),
+        ui("RatePanel", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 0.7)), *appear()], children=[
+            card((0, -60), (900, 760)),
+            ui("RateText", pos=(0, 170), size=(820, 200), comps=[text("ENJOYING THE RACE?", 68)])]),
     ])
 
 

@@ -110,7 +110,8 @@ def reward_key(kit, i):
 
 
 def reward_panel(kit):
-    return kit.ui("subShopPanel", full=True, active=False, comps=[kit.image((0.05, 0.06, 0.12, 0.95))], children=[
+    return kit.ui("subShopPanel", full=True, active=False, comps=[kit.image((0.05, 0.06, 0.12, 1)), *kit.appear()],
+                  children=[
         kit.ui("Title", anchor=(0.5, 1), pos=(0, -120), size=(900, 110), comps=[kit.text("REWARDS", 84)]),
         picture(kit, "CoinIcon", sprite("coin"), pos=(300, 860), size=(70, 70)),
         kit.ui("Coinstext", pos=(420, 860), size=(180, 80), comps=[kit.text("0", 52)]),
@@ -148,7 +149,8 @@ def shop_tab(kit, name, method, icon, pos, show, hide):
 def shop_panel(kit):
     characters = SHOP_PANEL + "/CharacterList"
     trails = SHOP_PANEL + "/TrailList"
-    return kit.ui("ShopPanel", full=True, active=False, comps=[kit.image((0.05, 0.06, 0.12, 1)), kit.comp("Visibility")],
+    return kit.ui("ShopPanel", full=True, active=False,
+                  comps=[kit.image((0.05, 0.06, 0.12, 1)), kit.comp("Visibility"), *kit.appear()],
                   children=[
         kit.ui("Title", anchor=(0.5, 1), pos=(0, -120), size=(900, 110), comps=[kit.text("SHOP", 84)]),
         preview(kit, "Preview", SHOP_PREVIEW, pos=(0, 260), size=SHOP_PREVIEW_BOX),

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/panel_appear.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -26,6 +27,7 @@ void registerPlatformComponents() {
   registry.add<Text>();
   registry.add<Image>();
   registry.add<RawImage>();
+  registry.add<PanelAppear>();
   registry.add<Button>();
   registry.add<CanvasGroup>();
   registry.add<Canvas>();

@@ -204,6 +204,7 @@ TEST_F(Interface, TheWinPanelShowsThePlaceAndItsButtons) {
   at("Canvas/GamePanel").setActive(false);
   at("Canvas/EndPanel").setActive(true);
   at("Canvas/EndPanel/WinPanel").setActive(true);
+  engine().runSeconds(0.3);  // the panel has appeared
   for (const char* label : {"Canvas/EndPanel/FinatPositionText", "Canvas/EndPanel/FinalThText",
                             "Canvas/EndPanel/CompletepanelStageText",
                             "Canvas/EndPanel/WinPanel/WinContinueButton/Label"})
@@ -215,11 +216,13 @@ TEST_F(Interface, TheWinPanelShowsThePlaceAndItsButtons) {
 TEST_F(Interface, TheRewardScreenAndTheShopShowTheirTitlesAndButtons) {
   at("Canvas/GamePanel").setActive(false);
   at("Canvas/subShopPanel").setActive(true);
+  engine().runSeconds(0.3);  // the panel has appeared
   expectLabelDrawn("Canvas/subShopPanel/Title");
   expectLabelDrawn("Canvas/subShopPanel/BackButton/Label");
   expectButtonColour("Canvas/subShopPanel/BackButton");
   at("Canvas/subShopPanel").setActive(false);
   at("Canvas/ShopPanel").setActive(true);
+  engine().runSeconds(0.3);
   expectLabelDrawn("Canvas/ShopPanel/Title");
   expectLabelDrawn("Canvas/ShopPanel/CloseButton/Label");
   expectButtonColour("Canvas/ShopPanel/CloseButton");

@@ -7,7 +7,9 @@
 #include "platform/scene_files/scene_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/panel_appear.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
@@ -293,6 +295,29 @@ TEST_F(Ui, CanvasScalesTheReferenceLayoutToTheScreen) {
   canvas->matchWidthOrHeight = 1;
   EXPECT_FLOAT_EQ(canvas->scaleFactor({1920, 1080}), 0.5625f);
   EXPECT_EQ(canvas->scaleFactor({0, 0}), 1.0f);
+}
+
+TEST_F(Ui, APanelAppearsOverAFifthOfASecondOfRealTimeEachTimeItIsShown) {
+  engine().openScene("Test", [&](platform::Engine& e) {
+    panel = &e.createObject("Panel");
+    panel->setActive(false);
+    panel->addComponent<platform::CanvasGroup>();
+    panel->addComponent<platform::PanelAppear>();
+  });
+  engine().time().setTimeScale(0);  // the end panel appears while the race stands still
+  for (int shown = 0; shown < 2; ++shown) {
+    panel->setActive(true);
+    const float first = panel->getComponent<platform::CanvasGroup>()->alpha;
+    EXPECT_GT(first, 0) << "a press in the first frame still lands";
+    EXPECT_LT(first, 0.5f);
+    EXPECT_LT(panel->localScale().x, 1);
+    frames(6);
+    EXPECT_GT(panel->getComponent<platform::CanvasGroup>()->alpha, first);
+    frames(12);
+    EXPECT_EQ(panel->getComponent<platform::CanvasGroup>()->alpha, 1);
+    EXPECT_EQ(panel->localScale(), (platform::Vec3{1, 1, 1}));
+    panel->setActive(false);
+  }
 }
 
 }  // namespace

@@ -133,6 +133,30 @@ TEST_F(RewardScreen, TheCharacterPrizeUnlocksAtThePressAndShowsHalfASecondLater)
   EXPECT_EQ(game::unlockedTr(prefs()), 0);
 }
 
+// A tampered save with a count below 0 plays as 0: the next number is 1, as on a fresh save, and
+// winning it stores 1 (it used to preview nothing and store -4).
+TEST_F(RewardScreen, ACountBelowZeroOffersNumberOneAndStoresIt) {
+  prefs().setInt("UnlockedCH", -5);
+  open();
+  openScreen();
+  ASSERT_TRUE(screen().skin);
+  EXPECT_TRUE(shown(screen().BestSkin));
+  EXPECT_FLOAT_EQ(screen().Camera->position().x,
+                  find("RewardScreen/RewardModels/Prize1").position().x);
+  ASSERT_TRUE(pressBox(screen().characterNum));
+  EXPECT_EQ(game::unlockedCH(prefs()), 1);
+  EXPECT_EQ(prefs().getInt("UnlockedCH", 0), 1);
+
+  prefs().setFloat("BestR", 1);
+  prefs().setInt("UnlockedTr", -4);
+  open();
+  openScreen();
+  ASSERT_TRUE(screen().trail);
+  EXPECT_EQ(screen().BestTrail->getComponent<platform::Image>()->sprite, screen().trais[1]);
+  ASSERT_TRUE(pressBox(screen().trailNum));
+  EXPECT_EQ(prefs().getInt("UnlockedTr", 0), 1);
+}
+
 TEST_F(RewardScreen, TheTrailPrizeShowsThePictureThePreviewShowed) {
   prefs().setFloat("BestR", 1);
   prefs().setInt("UnlockedTr", 1);

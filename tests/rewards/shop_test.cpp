@@ -2,6 +2,8 @@
 // choice stores and re-dresses, the tabs, and the rate action.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "progress/saved_progress.h"
 #include "reward_scene.h"
 #include "runner/course_vocabulary.h"
@@ -42,7 +44,8 @@ TEST_F(Shop, OnlyTheUnlockedButtonsAreOfferedAndTintedAsData) {
     int unlocked;
     int offered;
   };
-  for (Case c : {Case{0, 1}, Case{3, 4}}) {
+  // A tampered count below 0 reads as 0: number 0 stays offered.
+  for (Case c : {Case{0, 1}, Case{3, 4}, Case{-5, 1}, Case{std::numeric_limits<int>::min(), 1}}) {
     prefs().setInt("UnlockedCH", c.unlocked);
     prefs().setInt("UnlockedTr", c.unlocked);
     open();
