@@ -112,6 +112,7 @@ void moveStrayLogAside(const fs::path& file, std::string& told) {
 struct CheckVerdict {
   std::optional<std::string> damage;  // why the file cannot be used as a store
   SqlitePreferences::Rows kept;       // its values, when they could be read safely
+  std::vector<std::pair<int, Preferences::StageRecord>> keptRecords;  // its records, likewise
 };
 
 // Checks `file` with its side files on copies in a folder of this start's own.
@@ -130,6 +131,7 @@ CheckVerdict checkOnCopies(const fs::path& file, const fs::path& folder) {
     disk::OwnWork checking(folder, "check", disk::OwnWork::Kind::Folder);
     fs::path copy;
     verdict.kept.clear();
+    verdict.keptRecords.clear();
     if (!copyStore(file, checking.path(), copy)) {
       verdict.damage = "it is too large to be a preferences store";
       break;
@@ -137,7 +139,10 @@ CheckVerdict checkOnCopies(const fs::path& file, const fs::path& folder) {
     const std::string checkedBytes = familyBytes(copy);
     SqlitePreferences::CheckResult checked = SqlitePreferences::check(copy.string());
     verdict.damage = checked.damage;
-    if (checked.rowsSafe) verdict.kept = std::move(checked.rows);
+    if (checked.rowsSafe) {
+      verdict.kept = std::move(checked.rows);
+      verdict.keptRecords = std::move(checked.records);
+    }
     if (!verdict.damage || familyBytes(file) == checkedBytes) break;
   }
   return verdict;
@@ -146,8 +151,9 @@ CheckVerdict checkOnCopies(const fs::path& file, const fs::path& folder) {
 // A fresh store with `rows` at `file`, where no file is: made whole under a name of this
 // start's own and then renamed into place, so that a stop or a full disk on the way leaves no
 // half-made store.
-std::unique_ptr<Preferences> makeFreshStore(const fs::path& file,
-                                            const SqlitePreferences::Rows& rows) {
+std::unique_ptr<Preferences> makeFreshStore(
+    const fs::path& file, const SqlitePreferences::Rows& rows,
+    const std::vector<std::pair<int, Preferences::StageRecord>>& records = {}) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   auto refuse = [&](const std::string& why) {
     return std::runtime_error("preferences: cannot make the store file \"" + file.string() +
@@ -159,6 +165,7 @@ std::unique_ptr<Preferences> makeFreshStore(const fs::path& file,
     auto& fresh = *std::get<std::unique_ptr<SqlitePreferences>>(opened);
     Preferences::Transaction carry(fresh);
     for (const auto& [key, value] : rows) fresh.set(key, value);
+    for (const auto& [stage, record] : records) fresh.setRecord(stage, record);
     carry.commit();
   } catch (const std::exception& error) {
     std::string why = error.what();
@@ -225,11 +232,12 @@ std::unique_ptr<Preferences> completeSetAside(const fs::path& file, const SetAsi
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   const fs::path target = folder / note.target;
   // What is kept comes from the set-aside file itself, checked as it was before the move.
-  const SqlitePreferences::Rows kept = checkOnCopies(target, folder).kept;
+  const CheckVerdict checked = checkOnCopies(target, folder);
+  const SqlitePreferences::Rows& kept = checked.kept;
   std::unique_ptr<Preferences> store;
   std::error_code error;
   if (!fs::exists(file, error)) {
-    store = makeFreshStore(file, kept);
+    store = makeFreshStore(file, kept, checked.keptRecords);
   } else {
     // Put in place by the start that stopped: only the notice and the note were left to do.
     SqlitePreferences::OpenResult opened = SqlitePreferences::open(file.string(), false);
@@ -245,6 +253,9 @@ std::unique_ptr<Preferences> completeSetAside(const fs::path& file, const SetAsi
       (kept.empty()
            ? std::string(" (nothing in it could be read safely)")
            : " keeping its " + std::to_string(kept.size()) + " values (" + keyList(kept) + ")") +
+      (checked.keptRecords.empty()
+           ? std::string()
+           : " and " + std::to_string(checked.keptRecords.size()) + " best times") +
       (resumed ? "; the start before stopped halfway through this, and this start finished it"
                : ""));
   removeSetAsideNote(file);
@@ -328,7 +339,7 @@ std::unique_ptr<Preferences> openFilePreferences(
     if (auto* store = std::get_if<std::unique_ptr<SqlitePreferences>>(&opened))
       return std::move(*store);
     // Changed between the check and the open: nothing of it is known to be safe.
-    verdict = {std::get<SqlitePreferences::Unreadable>(opened).reason, {}};
+    verdict = {std::get<SqlitePreferences::Unreadable>(opened).reason, {}, {}};
   }
   return setAsideAndStartAfresh(path, *verdict.damage, say);
 }

@@ -17,7 +17,8 @@ namespace {
 // Marks the file as this program's store ("RTPR"), so another program's database is told apart
 // from ours before a single row is read.
 constexpr int kApplicationId = 0x52545052;
-constexpr int kFormatVersion = 1;
+// 1: the values alone (the first version); 2: every row carries a checksum (see kAddSums).
+constexpr int kFormatVersion = 2;
 
 // STRICT keeps a float 3.0 a float (a plain table would turn it into the integer 3); the CHECK
 // ties the stored kind of each value to its declared type. Keys compare byte for byte.
@@ -43,6 +44,103 @@ CREATE TABLE IF NOT EXISTS records (
 ) STRICT;
 )sql";
 static_assert(kApplicationId == 1381257298);
+
+// Format 2: each row of both tables carries `sum`, a checksum of its key and value written with
+// it, and the table `sums` holds each table's row count and the exclusive-or of its row sums,
+// kept by triggers in the same statement as every change. A flipped bit in a value, a key or a
+// type fails its row's sum; a row gone from a page fails the count and the total. SQL has no
+// exclusive-or: (a | b) & ~(a & b) is one.
+constexpr const char* kAddSums = R"sql(
+ALTER TABLE prefs ADD COLUMN sum INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE records ADD COLUMN sum INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE sums (
+  name TEXT PRIMARY KEY NOT NULL,
+  rows INTEGER NOT NULL,
+  total INTEGER NOT NULL
+) STRICT, WITHOUT ROWID;
+INSERT INTO sums VALUES ('prefs', (SELECT count(*) FROM prefs), 0),
+                        ('records', (SELECT count(*) FROM records), 0);
+CREATE TRIGGER prefs_added AFTER INSERT ON prefs BEGIN
+  UPDATE sums SET rows = rows + 1, total = (total | new.sum) & ~(total & new.sum)
+    WHERE name = 'prefs';
+END;
+CREATE TRIGGER prefs_changed AFTER UPDATE ON prefs BEGIN
+  UPDATE sums SET total = (total | old.sum) & ~(total & old.sum) WHERE name = 'prefs';
+  UPDATE sums SET total = (total | new.sum) & ~(total & new.sum) WHERE name = 'prefs';
+END;
+CREATE TRIGGER prefs_removed AFTER DELETE ON prefs BEGIN
+  UPDATE sums SET rows = rows - 1, total = (total | old.sum) & ~(total & old.sum)
+    WHERE name = 'prefs';
+END;
+CREATE TRIGGER records_added AFTER INSERT ON records BEGIN
+  UPDATE sums SET rows = rows + 1, total = (total | new.sum) & ~(total & new.sum)
+    WHERE name = 'records';
+END;
+CREATE TRIGGER records_changed AFTER UPDATE ON records BEGIN
+  UPDATE sums SET total = (total | old.sum) & ~(total & old.sum) WHERE name = 'records';
+  UPDATE sums SET total = (total | new.sum) & ~(total & new.sum) WHERE name = 'records';
+END;
+CREATE TRIGGER records_removed AFTER DELETE ON records BEGIN
+  UPDATE sums SET rows = rows - 1, total = (total | old.sum) & ~(total & old.sum)
+    WHERE name = 'records';
+END;
+PRAGMA user_version = 2;
+)sql";
+
+// The schema objects of each format, as sqlite_schema lists them (sorted).
+using SchemaObjects = std::vector<std::pair<std::string, std::string>>;
+const SchemaObjects kFormat1Objects = {{"table", "prefs"}};
+const SchemaObjects kFormat1WithRecords = {{"table", "prefs"}, {"table", "records"}};
+const SchemaObjects kFormat2Objects = {
+    {"table", "prefs"},           {"table", "records"},           {"table", "sums"},
+    {"trigger", "prefs_added"},   {"trigger", "prefs_changed"},   {"trigger", "prefs_removed"},
+    {"trigger", "records_added"}, {"trigger", "records_changed"}, {"trigger", "records_removed"}};
+
+// FNV-1a over bytes, 64 bits.
+class RowSum {
+ public:
+  RowSum& add(const void* bytes, size_t size) {
+    const auto* at = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ at[i]) * 0x100000001b3ull;
+    return *this;
+  }
+  RowSum& add(std::string_view text) {
+    add(text.data(), text.size());
+    return add("", 1);  // the end of the text, so that "ab" + "c" and "a" + "bc" differ
+  }
+  RowSum& add(std::int64_t number) { return add(&number, sizeof number); }
+  RowSum& add(double number) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    return add(&bits, sizeof bits);
+  }
+  sqlite3_int64 value() const {
+    sqlite3_int64 signedValue;
+    std::memcpy(&signedValue, &hash_, sizeof signedValue);
+    return signedValue;
+  }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+sqlite3_int64 valueSum(std::string_view key, Preferences::Value value) {
+  RowSum sum;
+  sum.add(key).add(typeName(value.type));
+  if (value.type == Preferences::Type::Int)
+    sum.add(static_cast<std::int64_t>(value.number));
+  else
+    sum.add(value.number);
+  return sum.value();
+}
+
+sqlite3_int64 recordSum(sqlite3_int64 stage, double bestTime, sqlite3_int64 bestPlace) {
+  return RowSum()
+      .add(static_cast<std::int64_t>(stage))
+      .add(bestTime)
+      .add(static_cast<std::int64_t>(bestPlace))
+      .value();
+}
 
 constexpr const char* kNoStore = "it is an empty database, holding no preferences";
 
@@ -140,45 +238,158 @@ std::optional<Preferences::StageRecord> readRecord(sqlite3_stmt* stmt, int colum
   return Preferences::StageRecord{time, static_cast<int>(place)};
 }
 
+// Brings a store of the first format (or a fresh one) to the current one: the sums of every row,
+// in one transaction.
+void addSums(sqlite3* db) {
+  exec(db, "BEGIN IMMEDIATE");
+  try {
+    exec(db, kAddSums);
+    std::vector<std::pair<std::string, sqlite3_int64>> values;
+    {
+      Statement scan(db, "SELECT key, type, value FROM prefs");
+      while (scan.step())
+        if (std::optional<Preferences::Value> value = readValue(scan.get(), 1))
+          values.emplace_back(columnText(scan.get(), 0),
+                              valueSum(columnText(scan.get(), 0), *value));
+    }
+    Statement setSum(db, "UPDATE prefs SET sum = ?2 WHERE key = ?1");
+    for (const auto& [key, sum] : values) {
+      bindKey(setSum.get(), key);
+      sqlite3_bind_int64(setSum.get(), 2, sum);
+      setSum.step();
+      sqlite3_reset(setSum.get());
+    }
+    std::vector<std::pair<sqlite3_int64, sqlite3_int64>> recordSums;
+    {
+      Statement scan(db, "SELECT stage, best_time, best_place FROM records");
+      while (scan.step())
+        recordSums.emplace_back(
+            sqlite3_column_int64(scan.get(), 0),
+            recordSum(sqlite3_column_int64(scan.get(), 0), sqlite3_column_double(scan.get(), 1),
+                      sqlite3_column_int64(scan.get(), 2)));
+    }
+    Statement setRecordSum(db, "UPDATE records SET sum = ?2 WHERE stage = ?1");
+    for (const auto& [stage, sum] : recordSums) {
+      sqlite3_bind_int64(setRecordSum.get(), 1, stage);
+      sqlite3_bind_int64(setRecordSum.get(), 2, sum);
+      setRecordSum.step();
+      sqlite3_reset(setRecordSum.get());
+    }
+    exec(db, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
 enum class Contents { Empty, Store };
 
+struct Inspected {
+  std::variant<Contents, SqlitePreferences::Unreadable> verdict;
+  int version = 0;
+  // The values whose sums hold, when the only damage is values that fail theirs (or a row gone
+  // missing): those can be carried into a fresh store.
+  bool verifiedRows = false;
+};
+
+// True when the table `sums` holds `rows` and `total` for `table`.
+bool totalsHold(sqlite3* db, const char* table, sqlite3_int64 rows, sqlite3_int64 total) {
+  Statement sums(db, "SELECT rows, total FROM sums WHERE name = ?1");
+  sqlite3_bind_text(sums.get(), 1, table, -1, SQLITE_STATIC);
+  if (!sums.step()) return false;
+  return sqlite3_column_int64(sums.get(), 0) == rows &&
+         sqlite3_column_int64(sums.get(), 1) == total;
+}
+
 // Decides whether the open file is empty, this program's store, or something else (returned as
-// the reason). Only reads.
-std::variant<Contents, SqlitePreferences::Unreadable> inspect(sqlite3* db,
-                                                              SqlitePreferences::Rows* rows) {
+// the reason). Only reads. `rows` receives the values: all of them for a sound store, those
+// whose sums hold when only sums fail.
+Inspected inspect(sqlite3* db, SqlitePreferences::Rows* rows,
+                  std::vector<std::pair<int, Preferences::StageRecord>>* records = nullptr) {
   using Unreadable = SqlitePreferences::Unreadable;
+  Inspected result;
   // The first read of the file: a file that is not a database fails here.
-  std::vector<std::pair<std::string, std::string>> objects;
+  SchemaObjects objects;
   {
-    Statement schema(db, "SELECT type, name FROM sqlite_schema");
+    Statement schema(db, "SELECT type, name FROM sqlite_schema ORDER BY type, name");
     while (schema.step())
       objects.emplace_back(columnText(schema.get(), 0), columnText(schema.get(), 1));
   }
   int applicationId = pragmaInt(db, "PRAGMA application_id");
   int version = pragmaInt(db, "PRAGMA user_version");
-  if (objects.empty() && applicationId == 0 && version == 0) return Contents::Empty;
-  if (applicationId != kApplicationId) return Unreadable{"it is not a preferences store"};
-  if (version != kFormatVersion)
-    return Unreadable{"its format version " + std::to_string(version) + " is not known"};
-  // The records table came later: a store made before it is still ours.
-  if (objects != decltype(objects){{"table", "prefs"}} &&
-      objects != decltype(objects){{"table", "prefs"}, {"table", "records"}})
-    return Unreadable{"it does not hold the expected tables"};
+  result.version = version;
+  auto unreadable = [&](std::string why) {
+    result.verdict = Unreadable{std::move(why)};
+    return result;
+  };
+  if (objects.empty() && applicationId == 0 && version == 0) {
+    result.verdict = Contents::Empty;
+    return result;
+  }
+  if (applicationId != kApplicationId) return unreadable("it is not a preferences store");
+  if (version != 1 && version != kFormatVersion)
+    return unreadable("its format version " + std::to_string(version) + " is not known");
+  // The records table came later: a store of the first format made before it is still ours.
+  const bool expected = version == 1 ? objects == kFormat1Objects || objects == kFormat1WithRecords
+                                     : objects == kFormat2Objects;
+  if (!expected) return unreadable("it does not hold the expected tables");
   {
     Statement check(db, "PRAGMA integrity_check");
     std::string verdict = check.step() ? columnText(check.get(), 0) : "no answer";
-    if (verdict != "ok") return Unreadable{"it is damaged (" + verdict + ")"};
+    if (verdict != "ok") return unreadable("it is damaged (" + verdict + ")");
   }
-  Statement scan(db, "SELECT key, type, value, typeof(key) FROM prefs");
+  const bool summed = version >= 2;
+  Statement scan(db, summed ? "SELECT key, type, value, typeof(key), sum FROM prefs"
+                            : "SELECT key, type, value, typeof(key) FROM prefs");
   SqlitePreferences::Rows read;
+  std::string failed;
+  sqlite3_int64 count = 0, total = 0;
   while (scan.step()) {
     std::optional<Preferences::Value> value = readValue(scan.get(), 1);
+    const std::string key = columnText(scan.get(), 0);
     if (columnText(scan.get(), 3) != "text" || !value)
-      return Unreadable{"it holds a damaged value under \"" + columnText(scan.get(), 0) + "\""};
-    read.emplace_back(columnText(scan.get(), 0), *value);
+      return unreadable("it holds a damaged value under \"" + key + "\"");
+    if (summed) {
+      const sqlite3_int64 stored = sqlite3_column_int64(scan.get(), 4);
+      ++count;
+      total ^= stored;
+      if (valueSum(key, *value) != stored) {
+        failed += (failed.empty() ? "\"" : ", \"") + key + "\"";
+        continue;
+      }
+    }
+    read.emplace_back(key, *value);
+  }
+  bool totals = !summed || totalsHold(db, "prefs", count, total);
+  if (summed) {
+    Statement scanRecords(db, "SELECT stage, best_time, best_place, sum FROM records");
+    sqlite3_int64 recordCount = 0, recordTotal = 0;
+    while (scanRecords.step()) {
+      sqlite3_stmt* row = scanRecords.get();
+      const sqlite3_int64 stored = sqlite3_column_int64(row, 3),
+                          stage = sqlite3_column_int64(row, 0);
+      ++recordCount;
+      recordTotal ^= stored;
+      if (recordSum(stage, sqlite3_column_double(row, 1), sqlite3_column_int64(row, 2)) != stored) {
+        failed += (failed.empty() ? "the record of stage " : ", the record of stage ") +
+                  std::to_string(stage);
+        continue;
+      }
+      std::optional<Preferences::StageRecord> record = readRecord(row, 1);
+      if (records && record && stage >= std::numeric_limits<int>::min() &&
+          stage <= std::numeric_limits<int>::max())
+        records->emplace_back(static_cast<int>(stage), *record);
+    }
+    totals = totals && totalsHold(db, "records", recordCount, recordTotal);
   }
   if (rows) *rows = std::move(read);
-  return Contents::Store;
+  if (!failed.empty() || !totals) {
+    result.verifiedRows = true;
+    return unreadable(!failed.empty() ? "its checksums show a changed value under " + failed
+                                      : "its checksums show a value gone missing");
+  }
+  result.verdict = Contents::Store;
+  return result;
 }
 
 // A log beside the file (a WAL log of an earlier version, or the journal of a change cut short)
@@ -278,9 +489,11 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file, b
   // aside keeps the bytes it had.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   try {
-    auto contents = inspect(raw, nullptr);
-    if (auto* unreadable = std::get_if<Unreadable>(&contents)) return std::move(*unreadable);
-    if (std::get<Contents>(contents) == Contents::Empty && !makeSchema) return Unreadable{kNoStore};
+    Inspected inspected = inspect(raw, nullptr);
+    if (auto* unreadable = std::get_if<Unreadable>(&inspected.verdict))
+      return std::move(*unreadable);
+    const bool empty = std::get<Contents>(inspected.verdict) == Contents::Empty;
+    if (empty && !makeSchema) return Unreadable{kNoStore};
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // Durability of a returned write: see docs/preferences.md. A rollback journal puts every
     // commit into the store file itself before the write returns; EXTRA syncs the journal, the
@@ -292,8 +505,9 @@ SqlitePreferences::OpenResult SqlitePreferences::open(const std::string& file, b
         throw refuse("it is in use by another program (its log cannot be folded in)");
     }
     exec(raw, "PRAGMA synchronous = EXTRA");
-    if (std::get<Contents>(contents) == Contents::Empty) exec(raw, kCreateSchema);
+    if (empty) exec(raw, kCreateSchema);
     exec(raw, kCreateRecords);
+    if (empty || inspected.version < kFormatVersion) addSums(raw);
     return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(db.release(), file));
   } catch (const SqliteError& error) {
     if (isDamage(error.code)) return Unreadable{error.message};
@@ -320,13 +534,20 @@ SqlitePreferences::CheckResult SqlitePreferences::check(const std::string& copy)
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   try {
     Rows rows;
-    auto contents = inspect(raw, &rows);
-    if (auto* unreadable = std::get_if<Unreadable>(&contents)) {
+    Inspected inspected = inspect(raw, &rows, &result.records);
+    if (auto* unreadable = std::get_if<Unreadable>(&inspected.verdict)) {
       result.damage = unreadable->reason;
+      // A whole, sound file whose only fault is values that fail their sums: the others hold.
+      if (inspected.verifiedRows) {
+        result.rows = std::move(rows);
+        result.rowsSafe = true;
+      } else {
+        result.records.clear();
+      }
       return result;
     }
     // A store holds its table from the moment it is made: a database without one is no store.
-    if (std::get<Contents>(contents) == Contents::Empty) {
+    if (std::get<Contents>(inspected.verdict) == Contents::Empty) {
       result.damage = kNoStore;
       return result;
     }
@@ -367,8 +588,9 @@ SqlitePreferences::SqlitePreferences(sqlite3* db, std::string file)
     : db_(db), file_(std::move(file)) {
   get_ = prepare("SELECT type, value FROM prefs WHERE key = ?1");
   set_ = prepare(
-      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+      "INSERT INTO prefs (key, type, value, sum) VALUES (?1, ?2, ?3, ?4) "
+      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value, "
+      "sum = excluded.sum");
   clear_ = prepare("DELETE FROM prefs");
   keys_ = prepare("SELECT key FROM prefs ORDER BY key");
   // IMMEDIATE: the write lock is taken (or waited for) at the start of the action, so a
@@ -378,9 +600,9 @@ SqlitePreferences::SqlitePreferences(sqlite3* db, std::string file)
   rollback_ = prepare("ROLLBACK");
   getRecord_ = prepare("SELECT best_time, best_place FROM records WHERE stage = ?1");
   setRecord_ = prepare(
-      "INSERT INTO records (stage, best_time, best_place) VALUES (?1, ?2, ?3) "
+      "INSERT INTO records (stage, best_time, best_place, sum) VALUES (?1, ?2, ?3, ?4) "
       "ON CONFLICT (stage) DO UPDATE SET best_time = excluded.best_time, "
-      "best_place = excluded.best_place");
+      "best_place = excluded.best_place, sum = excluded.sum");
   records_ = prepare("SELECT stage, best_time, best_place FROM records ORDER BY stage");
 }
 
@@ -434,6 +656,7 @@ void SqlitePreferences::write(std::string_view key, Value value) {
     sqlite3_bind_int64(set_, 3, static_cast<sqlite3_int64>(value.number));
   else
     sqlite3_bind_double(set_, 3, value.number);
+  sqlite3_bind_int64(set_, 4, valueSum(key, value));
   // One statement outside any open transaction commits on its own: when this returns, the
   // commit has been written and synced.
   if (sqlite3_step(set_) != SQLITE_DONE) fail("cannot write \"" + std::string(key) + "\"");
@@ -465,6 +688,7 @@ void SqlitePreferences::writeRecord(int stage, StageRecord record) {
   sqlite3_bind_int64(setRecord_, 1, stage);
   sqlite3_bind_double(setRecord_, 2, record.bestTime);
   sqlite3_bind_int64(setRecord_, 3, record.bestPlace);
+  sqlite3_bind_int64(setRecord_, 4, recordSum(stage, record.bestTime, record.bestPlace));
   if (sqlite3_step(setRecord_) != SQLITE_DONE)
     fail("cannot write the record of stage " + std::to_string(stage));
 }

@@ -33,6 +33,7 @@ class SqlitePreferences final : public Preferences {
     std::optional<std::string> damage;  // why the file cannot be used as a store
     Rows rows;                          // its values, when they could be read safely
     bool rowsSafe = false;
+    std::vector<std::pair<int, StageRecord>> records;  // its records, likewise
   };
   // Checks a copy of a store file (with its side files beside it under the same name) in a
   // folder of the program's own: that it is this program's store, whole, sound, and takes a

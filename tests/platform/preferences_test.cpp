@@ -531,21 +531,26 @@ INSTANTIATE_TEST_SUITE_P(
       return unreadable.param.name;
     });
 
-TEST(FilePreferences, StoresWithoutTheRecordsTableOrWithARecordNoRaceSetOpenWithEverything) {
+TEST(FilePreferences, StoresWithoutTheRecordsTableOrWithARecordNoRaceSetKeepEverythingElse) {
   TempDir dir;
   const fs::path file = dir / "prefs.sqlite";
-  makeStore(file, 6);
-  // A store made before the records table: it gets one.
-  runSql(file, "DROP TABLE records;");
+  // A store made before the records table (by the version before): it gets one.
+  fs::copy_file(
+      fs::path(ROOFTOP_TEST_ASSETS) / ".." / "tests" / "platform" / "saves" / "closed.sqlite",
+      file);
   auto prefs = openWithoutNotice(file);
-  EXPECT_EQ(prefs->getInt("LevelNo"), 6);
+  EXPECT_EQ(prefs->getInt("LevelNo"), 7);
   EXPECT_TRUE(prefs->records().empty());
   prefs->setRecord(6, {41.2, 3});
   prefs.reset();
-  // A time no race gives, written by another program, reads as no record.
-  runSql(file, "INSERT INTO records VALUES (4, 9e999, 1);");
-  prefs = openWithoutNotice(file);
-  EXPECT_EQ(prefs->getInt("LevelNo"), 6);
+  // A time no race gives, written by another program (without the row's checksum): the store
+  // is set aside and told, and every value and record whose checksum holds is kept.
+  runSql(file, "INSERT INTO records (stage, best_time, best_place) VALUES (4, 9e999, 1);");
+  std::string notice;
+  prefs = platform::openFilePreferences(file.string(), &notice);
+  EXPECT_THAT(notice, HasSubstr("the record of stage 4"));
+  EXPECT_THAT(notice, HasSubstr("keeping its 9 values"));
+  EXPECT_EQ(prefs->getInt("LevelNo"), 7);
   EXPECT_FALSE(prefs->record(4).has_value());
   const std::vector<std::pair<int, Preferences::StageRecord>> kept = {{6, {41.2, 3}}};
   EXPECT_EQ(prefs->records(), kept);
@@ -697,7 +702,7 @@ void leaveHotJournal(const fs::path& file) {
   runSql(file,
          "PRAGMA journal_mode = DELETE;"
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-         "INSERT INTO prefs SELECT 'filler ' || i, 'int', i FROM n;");
+         "INSERT INTO prefs (key, type, value) SELECT 'filler ' || i, 'int', i FROM n;");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,

@@ -67,6 +67,7 @@ TEST(EarlierSaves, LoadWithEveryValueAndTypeAndMoveTheirLogIntoTheFile) {
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"prefs.sqlite"})
         << "no log is left beside the file";
     EXPECT_EQ(journalKind(file), 1);
+    EXPECT_EQ(readBytes(file)[63], 2) << "the format version now: every row with its checksum";
     auto again = openWithoutNotice(file);
     EXPECT_EQ(again->getInt("Coins"), 125);
     EXPECT_EQ(again->getInt("LevelNo"), 7);
@@ -137,6 +138,66 @@ TEST(DamageBesideTheStore, NeverTakesAwayAnAcknowledgedWrite) {
       EXPECT_EQ(notice, "");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A flipped bit anywhere in the pages that hold the values: the store either reads every value
+// as it was written (the bit lay in unused space) or is set aside and told, never a value
+// changed or gone without a word.
+TEST(FlippedBits, NeverChangeAValueSilently) {
+  TempDir made;
+  const fs::path original = made / "prefs.sqlite";
+  {
+    auto prefs = openWithoutNotice(original);
+    Preferences::Transaction all(*prefs);
+    for (const SavedValue& saved : kSaved) prefs->set(saved.key, {saved.type, saved.value});
+    prefs->setFloat("BestR", 2.5f);
+    prefs->setRecord(3, {41.25, 1});
+    all.commit();
+  }
+  const std::string bytes = readBytes(original);
+  const size_t pageSize = 4096;
+  ASSERT_EQ(bytes.size() % pageSize, 0u);
+  int flips = 0, told = 0, unchanged = 0;
+  for (size_t page = 1; page < bytes.size() / pageSize; ++page) {
+    // The page header and the end of the page, where the rows are.
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < 24; ++i) offsets.push_back(page * pageSize + i);
+    for (size_t i = pageSize - 360; i < pageSize; i += 3) offsets.push_back(page * pageSize + i);
+    for (size_t offset : offsets) {
+      SCOPED_TRACE("bit " + std::to_string(offset % 8) + " of byte " + std::to_string(offset));
+      TempDir dir;
+      const fs::path file = dir / "prefs.sqlite";
+      std::string flipped = bytes;
+      flipped[offset] = static_cast<char>(flipped[offset] ^ (1 << (offset % 8)));
+      writeBytes(file, flipped);
+      std::string notice;
+      auto prefs = platform::openFilePreferences(file.string(), &notice);
+      ++flips;
+      if (!notice.empty()) {
+        EXPECT_THAT(notice, ::testing::HasSubstr("could not be read"));
+        ++told;
+        continue;
+      }
+      ++unchanged;
+      for (const SavedValue& saved : kSaved) {
+        auto value = prefs->get(saved.key);
+        ASSERT_TRUE(value.has_value()) << saved.key << " vanished without a word";
+        EXPECT_EQ(value->type, saved.type) << saved.key;
+        EXPECT_EQ(value->number, saved.key == "BestR" ? 2.5 : saved.value) << saved.key;
+      }
+      EXPECT_EQ(prefs->keys().size(), kSaved.size());
+      const std::vector<std::pair<int, Preferences::StageRecord>> record = {{3, {41.25, 1}}};
+      EXPECT_EQ(prefs->records(), record);
+    }
+  }
+  EXPECT_GT(told, 0);
+  RecordProperty("flips", flips);
+  RecordProperty("told", told);
+  RecordProperty("unchanged", unchanged);
 }
 
 }  // namespace
