@@ -137,7 +137,11 @@ void printStage(int stage, const std::vector<RaceRecord>& records, std::ostream&
 }
 
 int defaultJobs() {
+#ifdef __EMSCRIPTEN__
+  return 1;  // no worker processes in the browser build: its races run in turn
+#else
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+#endif
 }
 
 }  // namespace

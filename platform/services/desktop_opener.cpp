@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 
@@ -33,7 +34,12 @@ bool DesktopOpener::openUrl(const std::string& address) {
   std::string argument = address;
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv, environ);
+#ifdef __EMSCRIPTEN__
+  const int rc = ENOSYS;  // the browser build starts no programs (its opener is the browser's)
+  (void)argv;
+#else
+  const int rc = posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv, environ);
+#endif
   posix_spawn_file_actions_destroy(&actions);
 
   if (rc != 0) {
