@@ -96,7 +96,10 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
       }
     }
     platform::desktop::Desktop* desktop = window.get();
-    GameSession session(data, assetsFolder(env_), seed, options.ads, err, std::move(window));
+    // On the heap: in the browser the session outlives this call (see below).
+    auto owned = std::make_unique<GameSession>(data, assetsFolder(env_), seed, options.ads, err,
+                                               std::move(window));
+    GameSession& session = *owned;
     session.openFirstScene(options.scene.value_or("Main"));
     if (script) {
       const int status = Console(session.engine(), &session.ads()).run(*script, out, err);
@@ -106,7 +109,13 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
       }
       return status;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's frames run after this call has returned, on a stack that no longer holds its
+    // locals: the session and its play are kept for the life of the page.
+    if (desktop) return (new DesktopPlay(owned.release()->engine(), *desktop))->run(err);
+#else
     if (desktop) return DesktopPlay(session.engine(), *desktop).run(err);
+#endif
     if (options.scene && *options.scene != "Main")
       return HeadlessScene(session.engine(), *options.scene).run(out, err);
     return HeadlessPlay(session.engine(), seed).run(out, err);

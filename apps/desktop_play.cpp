@@ -1,5 +1,9 @@
 #include "apps/desktop_play.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <ostream>
 #include <string>
 
@@ -38,16 +42,33 @@ void DesktopPlay::pressWithKeys() {
   }
 }
 
+bool DesktopPlay::frame() {
+  if (engine_.quitRequested()) return false;
+  engine_.frame();
+  pressWithKeys();
+  return true;
+}
+
 int DesktopPlay::run(std::ostream& err) {
-  while (!engine_.quitRequested()) {
-    engine_.frame();
-    pressWithKeys();
+#ifdef __EMSCRIPTEN__
+  // The browser calls one frame at each of its animation frames; this never returns, and what
+  // the caller holds stays alive for the page's life.
+  (void)err;
+  emscripten_set_main_loop_arg(
+      [](void* play) {
+        if (!static_cast<DesktopPlay*>(play)->frame()) emscripten_cancel_main_loop();
+      },
+      this, 0, true);
+  return 0;
+#else
+  while (frame()) {
   }
   if (!backend_.screenshotError().empty()) {
     err << "rooftop: " << backend_.screenshotError() << '\n';
     return 1;
   }
   return 0;
+#endif
 }
 
 }  // namespace app

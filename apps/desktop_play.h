@@ -21,6 +21,10 @@ class DesktopPlay {
   // written); 1 when that picture could not be written (the reason on `err`).
   int run(std::ostream& err);
 
+  // One frame and the keys' presses after it: false, running none, once the game has quit. The
+  // desktop's loop and the browser's animation frames both call it.
+  bool frame();
+
   // The keyboard stand-ins for clicks, after a frame (tests call it directly).
   void pressWithKeys();
 

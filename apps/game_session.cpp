@@ -6,7 +6,9 @@
 
 #include "apps/scene_list.h"
 #include "apps/start_error.h"
+#include "platform/backends/desktop/browser_page.h"
 #include "platform/core/field_codec.h"
+#include "platform/prefs/store_written.h"
 #include "race/loading.h"
 
 namespace app {
@@ -28,6 +30,14 @@ GameSession::GameSession(const std::string& dataFolder, const std::string& asset
                          std::unique_ptr<platform::Backend> backend)
     : backend_(orHeadless(std::move(backend))), seed_(seed) {
   namespace fs = std::filesystem;
+#ifdef __EMSCRIPTEN__
+  // In the page, the store page opens in a new tab, and every saved change is copied into the
+  // browser's storage as soon as it is written.
+  if (backend_->name() == "desktop") {
+    services_.windowOpener = &browserOpener_;
+    platform::setStoreWrittenHook(platform::desktop::pageSyncSaves);
+  }
+#endif
   const fs::path folder(dataFolder);
   try {
     // Told at once: a store set aside counts as finished only once the player has been told.
@@ -44,6 +54,12 @@ GameSession::GameSession(const std::string& dataFolder, const std::string& asset
   services_.ads.setPolicy(ads);
   makeEngine(assetsFolder, analytics_.get());
   analytics_->setLog(&engine_->log());
+  browserOpener_.setLog(&engine_->log());
+#ifdef __EMSCRIPTEN__
+  // The page's developers read the game's diagnostic lines in the browser's console.
+  if (backend_->name() == "desktop")
+    engine_->log().setSink([&err](const std::string& line) { err << "rooftop: " << line << '\n'; });
+#endif
 }
 
 GameSession::GameSession(const std::string& assetsFolder, uint64_t seed, platform::AdPolicy ads)

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/runtime/local_services.h"
+#include "platform/services/browser_opener.h"
 #include "platform/services/json_lines_analytics.h"
 
 namespace app {
@@ -52,6 +53,7 @@ class GameSession {
   std::unique_ptr<platform::Preferences> prefs_;
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;  // null in a throw-away session
   platform::LocalServices services_;
+  platform::BrowserOpener browserOpener_;  // the page's opener (the browser build's window)
   // Last, so it goes first: the scene's components may still reach the services as they go.
   std::unique_ptr<platform::Engine> engine_;
   uint64_t seed_;

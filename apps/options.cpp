@@ -230,6 +230,10 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
     }
     if (simulate->count("--shard") && simulate->count("--chart"))
       return refuse("--chart", "--shard (chart the merged run)");
+#ifdef __EMSCRIPTEN__
+    // The chart is drawn by a Python program, and the browser build starts no programs.
+    if (simulate->count("--chart")) return refuse("--chart", "the browser build");
+#endif
   }
   if (simulate->parsed() && !merge->parsed()) {
     if (!jobsText.empty()) options.simulate.jobs = static_cast<int>(*parseUnsigned(jobsText));

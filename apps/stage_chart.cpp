@@ -29,6 +29,11 @@ std::string chartScript() {
 }  // namespace
 
 std::string drawStageChart(const std::string& recordsFile, const std::string& chartFile) {
+#ifdef __EMSCRIPTEN__
+  (void)recordsFile;
+  (void)chartFile;
+  return "the browser build starts no programs (the chart is drawn by Python)";
+#else
   const std::string interpreter = python(), script = chartScript();
   // Arguments go to the script as they are, never through a shell.
   std::vector<std::string> args = {interpreter, script, recordsFile, chartFile};
@@ -66,7 +71,7 @@ std::string drawStageChart(const std::string& recordsFile, const std::string& ch
   if (said.find("No module named 'matplotlib'") != std::string::npos)
     said += " (scripts/install-deps.sh installs python3-matplotlib)";
   return said.empty() ? script + " failed" : said;
-  return "";
+#endif
 }
 
 }  // namespace app

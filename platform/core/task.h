@@ -1,9 +1,9 @@
 #pragma once
 // Timed sequences: coroutines that wait game time. `co_await platform::WaitSeconds{2}` resumes
 // the sequence in the timer phase of the first frame whose game time has reached the wait's end.
-#include "platform/core/coroutine.h"
 #include <exception>
 #include <utility>
+#include "platform/core/coroutine.h"
 
 namespace platform {
 

@@ -51,12 +51,24 @@ bool renameNoReplace(const fs::path& from, const fs::path& to) {
     errno = fault;
     return false;
   }
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // The file system cannot rename without replacing: a hard link fails on an existing name.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
-  return true;
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+#ifdef __EMSCRIPTEN__
+  // The browser's file systems have no hard links either, and the page is their one writer: a
+  // look before the rename is enough.
+  std::error_code error;
+  if (errno != EEXIST && fs::symlink_status(to, error).type() == fs::file_type::not_found)
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  errno = EEXIST;
+#endif
+  return false;
 }
 
 bool removeFile(const fs::path& path) {

@@ -12,7 +12,7 @@ std::unique_ptr<Engine> makeEngine(Backend& backend, Preferences& prefs, LocalSe
   wired.prefs = &prefs;
   wired.ads = &services.ads;
   wired.analytics = analytics ? analytics : &services.analytics;
-  wired.opener = &services.opener;
+  wired.opener = services.windowOpener ? services.windowOpener : &services.opener;
   wired.settings = &services.settings;
   wired.vibration = &services.vibration;
   auto engine = makeEngine(backend, wired, std::move(assetsDir));

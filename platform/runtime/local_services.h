@@ -24,6 +24,8 @@ struct LocalServices {
   RecordingOpener opener;     // no address is opened from a run without a window
   Settings settings;          // in memory until opened on a file
   LocalVibration vibration;   // none on the desktop
+  // Where a window opens addresses instead (the browser's new tab); null: none is opened.
+  SystemOpener* windowOpener = nullptr;
 };
 
 // An engine on `backend` with `prefs`, the local services and `analytics` (null: the services'

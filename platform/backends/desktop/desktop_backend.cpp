@@ -1,8 +1,11 @@
 #include "platform/backends/desktop/desktop_backend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
+#include "platform/backends/desktop/browser_page.h"
 #include "platform/backends/desktop/sound_output.h"
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
@@ -73,6 +76,11 @@ float DesktopBackend::frameDuration() {
                              : 1.0f / 60.0f;
   lastTick_ = now;
   lastFrameSeconds_ = dt;
+#ifdef __EMSCRIPTEN__
+  // The browser draws no frames while the page is hidden: the game goes on where it was, as if
+  // from the frame before.
+  if (dt > kAwayGap) return 1.0f / 60.0f;
+#endif
   if (dt > kLongestFrame) return kLongestFrame;
   return dt > 0 ? dt : 1.0f / 1000.0f;
 }
@@ -85,9 +93,16 @@ void DesktopBackend::handleKey(const SDL_KeyboardEvent& key, Input& input) {
         window_->setFullscreen(!window_->fullscreen());
         saveSettings();
         return;
+#ifdef __EMSCRIPTEN__
+      // A page is left by the browser, not by a key; the browser takes its own screenshots.
+      case SDLK_ESCAPE:
+      case SDLK_F12:
+        return;
+#else
       case SDLK_F12:
         screenshotRequested_ = true;
         return;
+#endif
       case SDLK_m:
         // The settings' sound switch, kept for the next run like the panel's.
         if (engine_ && engine_->hasSettings())
@@ -147,11 +162,43 @@ std::pair<float, float> DesktopBackend::toDrawable(int x, int y) const {
       static_cast<float>(y) * static_cast<float>(height_) / static_cast<float>(wh > 0 ? wh : 1)};
 }
 
+// The first finger down is the pointer until it lifts: other fingers press and move nothing.
+// A browser may follow a tap with a mouse click of its own, soon after and where the finger
+// lifted: that click is the same tap, and goes nowhere either.
+bool DesktopBackend::takesTouch(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_FINGERDOWN:
+      if (finger_ && *finger_ != e.tfinger.fingerId) return false;
+      finger_ = e.tfinger.fingerId;
+      return true;
+    case SDL_FINGERMOTION:
+      return finger_ && *finger_ == e.tfinger.fingerId;
+    case SDL_FINGERUP:
+      if (!finger_ || *finger_ != e.tfinger.fingerId) return false;
+      finger_.reset();
+      lastTap_ = Tap{e.tfinger.timestamp, e.tfinger.x * static_cast<float>(width_),
+                     e.tfinger.y * static_cast<float>(height_)};
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (!lastTap_ || e.button.which == SDL_TOUCH_MOUSEID ||
+          e.button.timestamp - lastTap_->ticks > kTapCopyMs)
+        return true;
+      const auto [x, y] = toDrawable(e.button.x, e.button.y);
+      const float near = kTapCopyDistance * static_cast<float>(std::min(width_, height_));
+      return std::abs(x - lastTap_->x) > near || std::abs(y - lastTap_->y) > near;
+    }
+    default:
+      return true;
+  }
+}
+
 void DesktopBackend::pollInput(Input& input) {
   axes_.beginPoll();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closeRequested_ = true;
+    if (!takesTouch(e)) continue;
     if (interface_ && interface_->handleEvent(e)) continue;
     switch (e.type) {
       case SDL_KEYDOWN:
@@ -200,6 +247,9 @@ void DesktopBackend::pollInput(Input& input) {
     }
   }
   axes_.write(input);
+#ifdef __EMSCRIPTEN__
+  pageFitCanvas(width_, height_, kBrowserMostPixels);
+#endif
   width_ = window_->width();
   height_ = window_->height();
 }
@@ -294,6 +344,10 @@ void DesktopBackend::draw(Engine& engine) {
     closeRequested_ = true;
   }
   window_->swap();
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    pageShowGame();
+  }
 }
 
 }  // namespace platform::desktop

@@ -27,6 +27,15 @@ class DesktopBackend : public Desktop {
   static constexpr float kLongestFrame = 0.1f;
   // How long a frame of a paused game waits while the window is hidden or minimised.
   static constexpr unsigned kHiddenPausedWaitMs = 50;
+  // In the browser, a gap this long between frames means the page was hidden (no frames run).
+  static constexpr float kAwayGap = 0.5f;
+  // In the browser, the canvas's pixels at most: about a 1080 x 1920 screen; a denser screen
+  // draws fewer pixels than it has, scaled up by the browser.
+  static constexpr double kBrowserMostPixels = 1080.0 * 1920.0;
+  // A left click this soon after a finger lifted, this near to it (a share of the screen's
+  // shorter side), is the browser's copy of the tap, not a click of its own.
+  static constexpr Uint32 kTapCopyMs = 1000;
+  static constexpr float kTapCopyDistance = 0.03f;
 
   // The backend, or null with one line in `whyNot` (no display, no OpenGL 3.3).
   static std::unique_ptr<DesktopBackend> open(const DesktopOptions& options, std::string& whyNot);
@@ -58,6 +67,8 @@ class DesktopBackend : public Desktop {
   void followSettings(Engine& engine);
   void measureGraphics(Engine& engine);
   std::pair<float, float> toDrawable(int x, int y) const;
+  // False for an event that is no input: a second finger, a tap's copied mouse click.
+  bool takesTouch(const SDL_Event& e);
   void saveSettings();
   void writeScreenshot(const std::string& path, bool closeAfter);
 
@@ -81,6 +92,13 @@ class DesktopBackend : public Desktop {
   bool screenshotWritten_ = false;
   std::string screenshotError_;
   bool keepFrames_ = false;
+  bool firstFrameShown_ = false;
+  std::optional<SDL_FingerID> finger_;  // the finger that is the pointer, while it is down
+  struct Tap {
+    Uint32 ticks;  // when the finger lifted
+    float x, y;    // where, in drawable pixels
+  };
+  std::optional<Tap> lastTap_;
   Pixels lastFrame_;
   int drawCallsLastFrame_ = 0;
 };

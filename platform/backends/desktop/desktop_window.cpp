@@ -1,6 +1,10 @@
 #include "platform/backends/desktop/desktop_window.h"
 
-#include <epoxy/gl.h>
+#include "platform/backends/desktop/gl.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,16 +61,28 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowSettings& setting
   w->windowedWidth_ = width;
   w->windowedHeight_ = height;
 
+#ifdef __EMSCRIPTEN__
+  // WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // 4x multisampling where offered; the camera's own picture is multisampled either way.
   for (int samples : {4, 0}) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+#ifdef __EMSCRIPTEN__
+    // The canvas follows the page; its pixel ratio is the backend's choice (pageFitCanvas).
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                   height, flags);
@@ -80,11 +96,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowSettings& setting
     whyNot = std::string("no OpenGL 3.3 (") + SDL_GetError() + ")";
     return nullptr;
   }
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     whyNot = "no OpenGL 3.3 (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
              std::to_string(epoxy_gl_version() % 10) + ")";
     return nullptr;
   }
+#endif
   SDL_GL_SetSwapInterval(1);
   w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &w->samples_);
@@ -104,15 +122,24 @@ DesktopWindow::~DesktopWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// In the browser the drawable is the canvas, whose size the backend sets itself.
 int DesktopWindow::width() const {
   int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
   SDL_GL_GetDrawableSize(window_, &w, &h);
+#endif
   return w;
 }
 
 int DesktopWindow::height() const {
   int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
   SDL_GL_GetDrawableSize(window_, &w, &h);
+#endif
   return h;
 }
 

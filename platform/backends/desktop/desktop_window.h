@@ -2,7 +2,7 @@
 // The SDL window "Rooftop Race" with its OpenGL 3.3 core context (through libepoxy), vsync and
 // 4x multisampling where the driver offers them.
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/backends/desktop/gl.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // effects run the fragment shaders of screen_shaders.h, and present() draws the picture into
 // the window's back buffer in sRGB. A camera's picture that an interface picture shows is also
 // copied into an sRGB texture the interface drawer can draw.
-#include <epoxy/gl.h>
+#include "platform/backends/desktop/gl.h"
 
 #include <map>
 #include <memory>

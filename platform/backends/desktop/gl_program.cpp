@@ -16,9 +16,24 @@ std::string infoLog(GLuint id, GetValue getValue, GetLog getLog) {
   return log.data();
 }
 
+// Our shaders are written in GLSL 330 core. WebGL 2 takes GLSL ES 3.00: the same bodies after
+// its own version line and the precision they are written for.
+std::string forThisGl(const std::string& source) {
+#ifdef __EMSCRIPTEN__
+  static const std::string desktop = "#version 330 core\n";
+  if (source.compare(0, desktop.size(), desktop) == 0)
+    return "#version 300 es\n"
+           "precision highp float;\nprecision highp int;\n"
+           "precision highp sampler2D;\nprecision highp sampler2DShadow;\n" +
+           source.substr(desktop.size());
+#endif
+  return source;
+}
+
 GLuint compile(GLenum type, const std::string& source, std::string& error) {
   GLuint shader = glCreateShader(type);
-  const char* text = source.c_str();
+  const std::string translated = forThisGl(source);
+  const char* text = translated.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Compiling and linking GLSL 330 core programs; a failure is a clear message, never a crash.
-#include <epoxy/gl.h>
+#include "platform/backends/desktop/gl.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // list is one instanced draw call per pass, so the number of draw calls does not grow with the
 // course; the back faces of closed shapes are skipped. What is left out (outside the view, too
 // small for the full mesh) the list has decided.
-#include <epoxy/gl.h>
+#include "platform/backends/desktop/gl.h"
 
 #include <array>
 #include <string>

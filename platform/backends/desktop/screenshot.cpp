@@ -1,6 +1,6 @@
 #include "platform/backends/desktop/screenshot.h"
 
-#include <epoxy/gl.h>
+#include "platform/backends/desktop/gl.h"
 
 #include <cerrno>
 #include <cstring>

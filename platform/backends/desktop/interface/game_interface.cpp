@@ -25,7 +25,11 @@ GameInterface::GameInterface(SDL_Window* window, SDL_GLContext context) : window
   if (!whyNot.empty()) SDL_Log("rooftop: %s", whyNot.c_str());
   io.FontDefault = resources_.fonts.inspector();
   ImGui_ImplSDL2_InitForOpenGL(window, context);
+#ifdef __EMSCRIPTEN__
+  ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
   ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
 }
 
 // The ad service and the engine may be gone by now (the backend outlives them): neither is

@@ -1,9 +1,9 @@
 #include "platform/backends/desktop/interface/sprite_textures.h"
 
-#include <epoxy/gl.h>
-
 #include <stb_image.h>
 #include <algorithm>
+
+#include "platform/backends/desktop/gl.h"
 
 namespace platform::desktop {
 
