@@ -20,10 +20,10 @@ bool openable(const std::string& address) {
 #ifdef __EMSCRIPTEN__
 // 1: opened; 0: no tab came back; -1: no browser window (node).
 EM_JS(int, openTab, (const char* address), {
-  if (typeof window == = "undefined" || !window.open) return -1;
+  if (typeof window == "undefined" || !window.open) return -1;
   // noopener: the store page cannot reach back into the game's page.
   const tab = window.open(UTF8ToString(address), "_blank", "noopener");
-  return tab == = null ? 0 : 1;
+  return tab == null ? 0 : 1;
 });
 #else
 int openTab(const char*) {

@@ -14,13 +14,13 @@ namespace platform::desktop {
 
 void pageShowGame() {
   EM_ASM({
-    if (typeof rooftopStarted == = "function") rooftopStarted();
+    if (typeof rooftopStarted == "function") rooftopStarted();
   });
 }
 
 void pageSyncSaves() {
   EM_ASM({
-    if (typeof rooftop != = "undefined") rooftop.syncSaves();
+    if (typeof rooftop != "undefined") rooftop.syncSaves();
   });
 }
 
