@@ -20,7 +20,10 @@ bool Settings::change(const std::function<void(PlayerSettings&)>& edit) {
   values_ = edited;
   ++revision_;
   if (path_.empty()) return true;
-  if (values_.save(path_, lastError_)) return true;
+  if (values_.save(path_, lastError_)) {
+    if (written_) written_();
+    return true;
+  }
   lastError_ = "the settings cannot be written to \"" + path_ + "\": " + lastError_;
   return false;
 }

@@ -4,6 +4,7 @@
 // once, when there is one; a run without a data folder keeps them in memory.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/settings/player_settings.h"
 
@@ -26,6 +27,9 @@ class Settings {
   // Goes up with every change: a backend that follows the settings compares it each frame.
   unsigned revision() const { return revision_; }
   const std::string& lastError() const { return lastError_; }
+  // Called after each change written to the file (the browser copies the data folder into its
+  // own storage then, as after every save).
+  void setWrittenHook(std::function<void()> hook) { written_ = std::move(hook); }
   const std::string& path() const { return path_; }
 
  private:
@@ -33,6 +37,7 @@ class Settings {
   std::string path_;
   std::string lastError_;
   unsigned revision_ = 0;
+  std::function<void()> written_;
 };
 
 }  // namespace platform

@@ -44,6 +44,16 @@ TEST(PlayerSettingsFile, AMissingFileGivesTheDefaultsQuietlyAndAWrittenOneReadsB
   ASSERT_TRUE(chosen.save(path, error)) << error;
   EXPECT_EQ(PlayerSettings::load(path, &notice), chosen);
   EXPECT_EQ(notice, "");
+  // Through the service: each change written once, and told (the browser copies it out then).
+  platform::Settings settings;
+  int written = 0;
+  settings.setWrittenHook([&] { ++written; });
+  settings.open(path, nullptr);
+  EXPECT_EQ(settings.values(), chosen);
+  settings.change([](PlayerSettings& s) { s.sound = true; });
+  settings.change([](PlayerSettings& s) { s.sound = true; });  // no change: nothing written
+  EXPECT_EQ(written, 1);
+  EXPECT_TRUE(PlayerSettings::load(path, nullptr).sound);
   EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{PlayerSettings::kFile})
       << "nothing left beside it";
   // A file of an earlier version without some keys keeps their defaults.
