@@ -56,7 +56,7 @@ void registerAllComponents() {
   registry.add<game::camerarotate>();
   registry.add<game::TestScript>();
   registry.add<game::Test>();
-  registry.add<game::PEDestoryTimed>();
+  registry.add<game::TimedEffectRemoval>();
   // What the course content carries for the race scene.
   registry.add<CoursePhysics>();
   registry.add<RivalSpawns>();

@@ -7,7 +7,7 @@ namespace game {
 ROOFTOP_DEFINE_COMPONENT(Test)
 void Test::describe(platform::Describe<Test>&) {}
 
-ROOFTOP_DEFINE_COMPONENT(PEDestoryTimed)
-void PEDestoryTimed::describe(platform::Describe<PEDestoryTimed>&) {}
+ROOFTOP_DEFINE_COMPONENT_NAMED(TimedEffectRemoval, "PEDestoryTimed")
+void TimedEffectRemoval::describe(platform::Describe<TimedEffectRemoval>&) {}
 
 }  // namespace game

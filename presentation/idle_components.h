@@ -8,8 +8,9 @@ class Test : public platform::Component {
   ROOFTOP_COMPONENT(Test)
 };
 
-class PEDestoryTimed : public platform::Component {
-  ROOFTOP_COMPONENT(PEDestoryTimed)
+// The kind "PEDestoryTimed" of the scene files: a particle effect's timed removal, idle here.
+class TimedEffectRemoval : public platform::Component {
+  ROOFTOP_COMPONENT(TimedEffectRemoval)
 };
 
 }  // namespace game

@@ -214,20 +214,20 @@ void GameManager::start() {
 
   // 9-11. Rivals hidden in step 8 are neither named nor collected.
   SetNames();
-  invoke("SetEnemiesPositions", 0.1f);
+  invoke(&GameManager::SetEnemiesPositions, 0.1f);
   engine.findObjectsOfType(enemyScratch_);
   enemies.assign(enemyScratch_.begin(), enemyScratch_.end());
   player = engine.findObjectOfType<Player>();
 
   // 12-13. The standings run from now on while no runner is driven.
-  invokeRepeating("SetCurrentPostion", 0, 1);
+  invokeRepeating(&GameManager::SetCurrentPostion, 0, 1);
   OffScripts(false);
 
   // 14-15.
   TotalDistance = (player && FinishLine)
                       ? groundDistance(player->object().position(), FinishLine->position())
                       : 0;
-  invokeRepeating("ProgressBar", 0, 0.5f);
+  invokeRepeating(&GameManager::ProgressBar, 0, 0.5f);
 }
 
 void GameManager::update() {
@@ -452,7 +452,7 @@ void GameManager::CompleteStage() {
           "STAGE " + std::to_string(stage) + "/" + std::to_string(kLastStage));
   setActive(GamePanel, false);
   setActive(EndPanel, true);
-  cancelInvoke("SetCurrentPostion");
+  cancelInvoke(&GameManager::SetCurrentPostion);
   engine.time().setTimeScale(0);
 
   // 6. The camera leaves the runner for its end-of-race animation.

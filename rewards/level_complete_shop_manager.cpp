@@ -259,9 +259,9 @@ void LevelCompleteShopManager::SelectButton(int num) {
   chosen_[static_cast<size_t>(num)] = true;
 
   if (character) {
-    invoke("OnCH", kPrizeDelay);
+    invoke(&LevelCompleteShopManager::OnCH, kPrizeDelay);
   } else if (trailPrize) {
-    invoke("OnTrail", kPrizeDelay);
+    invoke(&LevelCompleteShopManager::OnTrail, kPrizeDelay);
   } else {
     numb = num;
     startSequence(OnCoin(num));

@@ -219,7 +219,7 @@ void Enemy::IncSpeed(float speed) {
   multiplier = level;
   setAnimFloat(AnimParams::get().Move, MoveSpeed);
   // Each speed-up re-arms the move gate on its own; earlier calls stay pending.
-  invoke("OneTimeTrue", 0.5f);
+  invoke(&Enemy::OneTimeTrue, 0.5f);
 }
 
 void Enemy::LeftRightJump() {
@@ -229,10 +229,6 @@ void Enemy::LeftRightJump() {
   addImpulse(object().up() * t * Speed * multiplier);
   setAnimBool(anim.WallRunL, false);
   setAnimBool(anim.WallRunR, false);
-}
-
-void Enemy::OneTimeTrue() {
-  Onetime = true;
 }
 
 void Enemy::FogCollide() {
@@ -269,17 +265,9 @@ void Enemy::endWallRunAtRespawn() {
   Right = false;
   Left = false;
   LeftRight = false;
-  Onetime2 = true;
+  wallRunArmed = true;
   setAnimBool(anim.WallRunL, false);
   setAnimBool(anim.WallRunR, false);
-}
-
-void Enemy::onContactEnded(SceneObject& other) {
-  if (!NameContain(kGrillePrefix, other)) return;
-  // A grille always throws the rival forward into a jump, ready or not.
-  Onetime = true;
-  addImpulse(object().forward() * (Speed * 0.5f) * engine().time().deltaTime());
-  Jump();
 }
 
 void Enemy::onTriggerEntered(SceneObject& other) {

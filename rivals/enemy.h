@@ -15,18 +15,15 @@ class Enemy : public RunnerBody {
  public:
   // Raises Speed by the stage number and binds the model and the rigid body.
   void start() override;
-  // The end of a contact with a grille throws the rival into a jump.
-  void onContactEnded(platform::SceneObject& other) override;
   // Billboard speed-up, then the finish line.
   void onTriggerEntered(platform::SceneObject& other) override;
 
   // Moves. Each runs within a physics step or a contact report, so the step time is the
   // physics step length.
-  void Jump();  // nothing at all while Onetime is clear
+  void Jump() override;  // nothing at all while Onetime is clear
   void BoostJump();
   void IncSpeed(float speed);  // speed level clamped to 1..4, used as multiplier
   void LeftRightJump() override;
-  void OneTimeTrue();
   // Respawn at the nearest child of "Spawns", the earliest child on a tie.
   void FogCollide() override;
 

@@ -271,7 +271,7 @@ void Player::Jump() {
   const AnimParams& anim = AnimParams::get();
   fireAnimTrigger(anim.Jump);
   setAnimBool(anim.OnAir, true);
-  invoke("OneTimeTrue", 0.2f);
+  invoke(&Player::OneTimeTrue, 0.2f);
 }
 
 void Player::BoostJump() {
@@ -298,7 +298,7 @@ void Player::IncSpeed(float speed) {
   MoveSpeed = std::clamp(MoveSpeed + speed, 2.0f, 4.0f);
   multiplier = MoveSpeed - 1;
   setAnimFloat(AnimParams::get().Move, roundHalfToEven(MoveSpeed + 1));
-  invoke("OneTimeTrue", 0.5f);
+  invoke(&Player::OneTimeTrue, 0.5f);
 }
 
 void Player::LeftRightJump() {
@@ -311,19 +311,7 @@ void Player::LeftRightJump() {
   setAnimBool(anim.WallRunR, false);
 }
 
-void Player::OneTimeTrue() {
-  Onetime = true;
-}
-
 // --- Contacts --------------------------------------------------------------------------------
-
-void Player::onContactEnded(SceneObject& other) {
-  // Leaving a grille throws the runner forward into a jump, whatever the gate held.
-  if (!NameContain(kGrillePrefix, other)) return;
-  Onetime = true;
-  addImpulse(object().forward() * (Speed * 0.5f) * engine().time().fixedDeltaTime());
-  Jump();
-}
 
 void Player::onTriggerEntered(SceneObject& other) {
   // Two independent tests: a billboard on the finish layer does both.

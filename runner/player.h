@@ -44,15 +44,13 @@ class Player : public RunnerBody {
   void awake() override;  // puts on the saved outfit
   void start() override;
   void lateUpdate() override;  // the descent assist
-  void onContactEnded(platform::SceneObject& other) override;
   void onTriggerEntered(platform::SceneObject& other) override;
 
   // --- Moves. Impulses use the physics step length: every caller runs on a step or a contact.
-  void Jump();
+  void Jump() override;
   void BoostJump();
   void IncSpeed(float speed);
   void LeftRightJump() override;
-  void OneTimeTrue();
 
   // Back to the nearest respawn point ("Respawn"-tagged objects' children).
   void FogCollide() override;

@@ -10,6 +10,14 @@
 
 namespace game {
 
+void RunnerBody::onContactEnded(platform::SceneObject& other) {
+  if (!NameContain(kGrillePrefix, other)) return;
+  Onetime = true;
+  // The step time is the physics step's: contacts are reported by the step that ended them.
+  addImpulse(object().forward() * (Speed * 0.5f) * engine().time().fixedDeltaTime());
+  Jump();
+}
+
 int RaceLink::PositionsLost = 0;
 
 bool RunnerBody::NameContains(const platform::SceneObject& object) const {
@@ -90,11 +98,11 @@ void RunnerBody::finishClimb(float t) {
 }
 
 void RunnerBody::runAlongWall(bool& running, int wallRunParam, float t) {
-  if (Onetime2) {
+  if (wallRunArmed) {
     running = true;
     Onetime = true;
     JumpCheck = true;
-    Onetime2 = false;
+    wallRunArmed = false;
     LeftRight = true;
     const AnimParams& anim = AnimParams::get();
     setAnimBool(anim.OnAir, true);
@@ -107,14 +115,14 @@ void RunnerBody::runAlongWall(bool& running, int wallRunParam, float t) {
 void RunnerBody::driftOffWall(bool& running) {
   running = false;
   Onetime = true;
-  Onetime2 = true;
+  wallRunArmed = true;
   LeftRight = false;
   LeftRightJump();
 }
 
 void RunnerBody::fallAwayFromWall(bool& running) {
   running = false;
-  Onetime2 = true;
+  wallRunArmed = true;
   LeftRight = false;
   LeftRightJump();
 }

@@ -37,7 +37,7 @@ class RunnerBody : public platform::Component {
   bool Right = false;
   bool ClimbCheck = false;
   bool timeCheck = false;
-  bool Onetime2 = true;
+  bool wallRunArmed = true;  // "Onetime2": a wall run may begin
   bool LeftRight = false;
   float timecheckCount = 0;  // seconds
   std::vector<std::string> ClimbObjects = {"Building", "grilling", "SC_Prop_Construction",
@@ -61,8 +61,16 @@ class RunnerBody : public platform::Component {
   void fixedUpdate() override;
 
   // Moves the shared step pieces start; each runner kind has its own strengths.
+  virtual void Jump() = 0;           // only while the move gate Onetime is open
   virtual void LeftRightJump() = 0;  // the jump off a wall at the end of a wall run
   virtual void FogCollide() = 0;     // back to the nearest of the runner kind's respawn points
+
+  // The target of the delayed call "OneTimeTrue": opens the move gate again.
+  void OneTimeTrue() { Onetime = true; }
+  // Leaving a grille throws the runner forward into a jump, ready or not: the gate opens, the
+  // push is own forward x (Speed x 0.5) x the physics step, then the jump. Other contacts are
+  // ignored. Runs after the physics step whose contacts ended.
+  void onContactEnded(platform::SceneObject& other) override;
 
  protected:
   // Registers the shared fields; each runner class calls it from its own describe().
@@ -93,7 +101,7 @@ class RunnerBody : public platform::Component {
   void fogBelow(const platform::RayHit* lastDown);
   // 8. The top of a climb is reached: the pause after it begins.
   void finishClimb(float t);
-  // 9 and 10. Along a wall within reach: the run begins once (while Onetime2 allows), then
+  // 9 and 10. Along a wall within reach: the run begins once (while a run is armed), then
   // every step presses the runner down and drives it on, without multiplier. `running` is the
   // wall run flag of that side, `wallRunParam` its animation bool.
   void runAlongWall(bool& running, int wallRunParam, float t);
@@ -143,7 +151,7 @@ void RunnerBody::describeShared(D& d) {
   d.field("Right", &RunnerBody::Right);
   d.field("ClimbCheck", &RunnerBody::ClimbCheck);
   d.field("timeCheck", &RunnerBody::timeCheck);
-  d.field("Onetime2", &RunnerBody::Onetime2);
+  d.field("Onetime2", &RunnerBody::wallRunArmed);
   d.field("LeftRight", &RunnerBody::LeftRight);
   d.field("timecheckCount", &RunnerBody::timecheckCount);
   d.field("ClimbObjects", &RunnerBody::ClimbObjects);

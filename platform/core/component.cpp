@@ -40,6 +40,12 @@ void Component::invokeRepeating(std::string_view method, float delay, float rate
                          object_->path());
 }
 
+std::string_view Component::registeredName(void (Component::*member)()) const {
+  for (const MethodInfo& m : typeInfo().methods)
+    if (m.member == member) return m.name;
+  return {};
+}
+
 void Component::cancelInvoke(std::string_view method) {
   engine().scheduler().cancel(*this, method);
 }

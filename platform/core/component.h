@@ -79,6 +79,21 @@ class Component {
   void cancelInvoke(std::string_view method);  // every pending call of that name
   void cancelInvoke();                         // every pending call of this component
   bool isInvoking(std::string_view method) const;
+  // The same, naming the method by its member where the caller knows it:
+  // `invoke(&Player::OneTimeTrue, 0.2f)`. The member must be registered, under the name the
+  // console and cancelInvoke by name see.
+  template <class C>
+  void invoke(void (C::*method)(), float delay) {
+    invoke(registeredName(static_cast<void (Component::*)()>(method)), delay);
+  }
+  template <class C>
+  void invokeRepeating(void (C::*method)(), float delay, float rate) {
+    invokeRepeating(registeredName(static_cast<void (Component::*)()>(method)), delay, rate);
+  }
+  template <class C>
+  void cancelInvoke(void (C::*method)()) {
+    cancelInvoke(registeredName(static_cast<void (Component::*)()>(method)));
+  }
   // Runs the coroutine up to its first wait; it ends with the component.
   void startSequence(Task task);
 
@@ -88,6 +103,9 @@ class Component {
  private:
   friend class Engine;
   friend class SceneObject;
+  // The name this component's class registered `member` under; empty when it did not (the
+  // call is then refused with a log line, as an unknown name is).
+  std::string_view registeredName(void (Component::*member)()) const;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool started_ = false;

@@ -81,7 +81,8 @@ class Describe {
   void method(const char* name, void (C::*fn)()) {
     info_.methods.push_back(
         MethodInfo{name, MethodInfo::Takes::Nothing,
-                   [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
+                   [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); },
+                   static_cast<void (Component::*)()>(fn)});
   }
   template <class C>
   requires std::is_base_of_v<C, T>
@@ -145,4 +146,12 @@ TypeInfo TypeInfo::build(const char* kind) {
   const ::platform::TypeInfo& Class::staticType() {                                      \
     static const ::platform::TypeInfo info = ::platform::TypeInfo::build<Class>(#Class); \
     return info;                                                                         \
+  }
+
+// The same for a class registered under another name than its own: the kind's name that scene
+// files, the console and the inspector use.
+#define ROOFTOP_DEFINE_COMPONENT_NAMED(Class, kindName)                                    \
+  const ::platform::TypeInfo& Class::staticType() {                                        \
+    static const ::platform::TypeInfo info = ::platform::TypeInfo::build<Class>(kindName); \
+    return info;                                                                           \
   }

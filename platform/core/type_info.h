@@ -30,6 +30,8 @@ struct MethodInfo {
   std::string name;
   Takes takes = Takes::Nothing;
   std::function<void(Component&, const MethodArg&)> call;
+  // The member a method that takes nothing was registered with, so code can name it by member.
+  void (Component::*member)() = nullptr;
 };
 
 // How an animation clip may write a field directly, without going through JSON.

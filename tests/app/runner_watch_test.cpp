@@ -15,12 +15,12 @@ namespace {
 using platform::SceneObject;
 using platform::Vec3;
 
-// A runner that does nothing of its own: the test moves it.
 // A runner that only stands where the test puts it.
 class Walker : public game::RunnerBody {
   ROOFTOP_COMPONENT(Walker)
  public:
   void fixedUpdate() override {}
+  void Jump() override {}
   void LeftRightJump() override {}
   void FogCollide() override {}
 

@@ -369,7 +369,7 @@ TEST_F(PushedBox, ArrowsTurnInWorldSpaceAlongTheUpDirection) {
 }
 
 TEST_F(EngineFixture, IdleComponentsLoadByNameAndLeaveTheirObjectAlone) {
-  test_support::registerKinds<game::Test, game::PEDestoryTimed>();
+  test_support::registerKinds<game::Test, game::TimedEffectRemoval>();
   engine().openScene("Demo", [](platform::Engine& e) {
     platform::SceneLoader::loadSceneText(e, R"({"objects": [{"name": "Prop", "position": [1, 2, 3],
       "components": [{"kind": "Test"}, {"kind": "PEDestoryTimed"}]}]})",

@@ -93,7 +93,7 @@ TEST_F(FogRespawn, AWallRunCutShortByTheFallEndsWithoutAJumpOffTheWall) {
   r.enemy->Onetime = false;  // in the air since the wall run began: no jump of its own
   r.enemy->Right = true;
   r.enemy->LeftRight = true;
-  r.enemy->Onetime2 = false;
+  r.enemy->wallRunArmed = false;
   r.enemy->multiplier = 3;
   r.animator->setBool("Wall Run R", true);
   r.body->setVelocity({0, -4, 7});
@@ -103,7 +103,7 @@ TEST_F(FogRespawn, AWallRunCutShortByTheFallEndsWithoutAJumpOffTheWall) {
   EXPECT_FLOAT_EQ(r.body->velocity().z, 7);
   EXPECT_FALSE(r.enemy->Right);
   EXPECT_FALSE(r.enemy->LeftRight);
-  EXPECT_TRUE(r.enemy->Onetime2);  // the next wall within reach starts a new run
+  EXPECT_TRUE(r.enemy->wallRunArmed);  // the next wall within reach starts a new run
   EXPECT_FALSE(r.animator->getBool("Wall Run R"));
 }
 

@@ -145,7 +145,7 @@ TEST_F(HeldOnLedge, ARivalHeldStillAgainstTheEdgeIsLiftedOntoTheRoof) {
   r.animator->setBool("On Air", true);
   r.enemy->Left = true;  // ...and running along the wall on its left
   r.enemy->LeftRight = true;
-  r.enemy->Onetime2 = false;
+  r.enemy->wallRunArmed = false;
   r.body->setVelocity({0, 0, 6});
 
   int steps = 0;

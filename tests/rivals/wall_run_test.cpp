@@ -34,7 +34,7 @@ TEST_F(WallRun, WallsOnBothSidesStartARunOnTheRightOnly) {
   EXPECT_TRUE(r.enemy->LeftRight);
   EXPECT_TRUE(r.enemy->Onetime);
   EXPECT_TRUE(r.enemy->JumpCheck);
-  EXPECT_FALSE(r.enemy->Onetime2);
+  EXPECT_FALSE(r.enemy->wallRunArmed);
   EXPECT_TRUE(r.onAir());
   EXPECT_TRUE(r.animator->getBool("Wall Run R"));
   EXPECT_FALSE(r.animator->getBool("Wall Run L"));
@@ -81,12 +81,12 @@ TEST_P(WallDistance, RunHoldsBelowOneEndsAboveOneAndExactlyOneDoesNeither) {
   if (c.runningBefore) {
     r.enemy->Right = true;
     r.enemy->LeftRight = true;
-    r.enemy->Onetime2 = false;
+    r.enemy->wallRunArmed = false;
   }
   step();
   EXPECT_EQ(r.enemy->Right, c.runningAfter);
   EXPECT_EQ(r.enemy->LeftRight, c.runningAfter);
-  EXPECT_EQ(r.enemy->Onetime2, !c.runningAfter);
+  EXPECT_EQ(r.enemy->wallRunArmed, !c.runningAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, WallDistance,
@@ -114,7 +114,7 @@ class WallRunEnd : public RivalTest {
   void expectEnded() {
     EXPECT_FALSE(r.enemy->Right);
     EXPECT_FALSE(r.enemy->LeftRight);
-    EXPECT_TRUE(r.enemy->Onetime2);
+    EXPECT_TRUE(r.enemy->wallRunArmed);
     EXPECT_FALSE(r.animator->getBool("Wall Run R"));
     // The jump off the wall: upward only, Speed x multiplier x t; the velocity is kept.
     EXPECT_NEAR(r.body->velocity().y, 10 * 2 * kStep, 1e-4);

@@ -39,7 +39,7 @@ TEST_F(WallRun, BuildingWithinOneBeginsAWallRunOnThatSide) {
     EXPECT_TRUE(p.*s.running) << s.what;
     EXPECT_TRUE(p.Onetime) << s.what;
     EXPECT_TRUE(p.JumpCheck) << s.what;
-    EXPECT_FALSE(p.Onetime2) << s.what;
+    EXPECT_FALSE(p.wallRunArmed) << s.what;
     EXPECT_TRUE(p.LeftRight) << s.what;
     EXPECT_TRUE(animBool(ids().OnAir)) << s.what;
     EXPECT_TRUE(animBool(s.param)) << s.what;
@@ -87,13 +87,13 @@ TEST_F(WallRun, WallFallingAwayEndsTheRunWithAWallJump) {
     });
     p.*s.running = true;
     p.LeftRight = true;
-    p.Onetime2 = false;
+    p.wallRunArmed = false;
     p.Onetime = false;
     anim().setBool(s.param, true);
     step();
     EXPECT_FALSE(p.*s.running) << s.what;
     EXPECT_TRUE(p.Onetime) << s.what;
-    EXPECT_TRUE(p.Onetime2) << s.what;
+    EXPECT_TRUE(p.wallRunArmed) << s.what;
     EXPECT_FALSE(p.LeftRight) << s.what;
     EXPECT_FALSE(animBool(s.param)) << s.what;
     EXPECT_EQ(plays(p.*s.leaveEffect), 1) << s.what;
@@ -110,11 +110,11 @@ TEST_F(WallRun, NothingBesideEndsTheRunWithoutTheEffectOrTheGate) {
     game::Player& p = build([](platform::Engine& e) { groundBelow(e); });
     p.*s.running = true;
     p.LeftRight = true;
-    p.Onetime2 = false;
+    p.wallRunArmed = false;
     p.Onetime = false;
     step();
     EXPECT_FALSE(p.*s.running) << s.what;
-    EXPECT_TRUE(p.Onetime2) << s.what;
+    EXPECT_TRUE(p.wallRunArmed) << s.what;
     EXPECT_FALSE(p.LeftRight) << s.what;
     EXPECT_FALSE(p.Onetime) << s.what;
     EXPECT_EQ(plays(p.*s.leaveEffect), 0) << s.what;
@@ -130,7 +130,7 @@ TEST_F(WallRun, WallExactlyOneBesideNeitherHoldsNorEndsTheRun) {
   });
   p.Right = true;
   p.LeftRight = true;
-  p.Onetime2 = false;
+  p.wallRunArmed = false;
   step();
   EXPECT_TRUE(p.Right);
   EXPECT_TRUE(p.LeftRight);
