@@ -2,8 +2,11 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+
+#include <iostream>
 #endif
 
+#include <exception>
 #include <ostream>
 #include <string>
 
@@ -52,16 +55,30 @@ bool DesktopPlay::frame() {
 int DesktopPlay::run(std::ostream& err) {
 #ifdef __EMSCRIPTEN__
   // The browser calls one frame at each of its animation frames; this never returns, and what
-  // the caller holds stays alive for the page's life.
+  // the caller holds stays alive for the page's life. A frame that throws (a save the storage
+  // refused) ends the loop with one line on the console.
   (void)err;
   emscripten_set_main_loop_arg(
       [](void* play) {
-        if (!static_cast<DesktopPlay*>(play)->frame()) emscripten_cancel_main_loop();
+        try {
+          if (!static_cast<DesktopPlay*>(play)->frame()) emscripten_cancel_main_loop();
+        } catch (const std::exception& e) {
+          std::cerr << "rooftop: " << e.what() << '\n';
+          emscripten_cancel_main_loop();
+        }
       },
       this, 0, true);
   return 0;
 #else
-  while (frame()) {
+  try {
+    while (frame()) {
+    }
+  } catch (const std::exception& e) {
+    // A save the disk refused (full, or the store held by another program past its wait), or a
+    // scene file that failed to load on the way: one line, as headless play says it. What was
+    // saved before stays.
+    err << "rooftop: " << e.what() << '\n';
+    return 1;
   }
   if (!backend_.screenshotError().empty()) {
     err << "rooftop: " << backend_.screenshotError() << '\n';

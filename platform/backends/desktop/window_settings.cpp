@@ -1,5 +1,6 @@
 #include "platform/backends/desktop/window_settings.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,15 @@ namespace platform::desktop {
 
 WindowSettings WindowSettings::load(const std::string& path, std::string* notice) {
   WindowSettings s;
+  // Only a plain file is read: a folder cannot be, and reading a pipe would wait for a writer.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return s;
+  if (!std::filesystem::is_regular_file(status)) {
+    if (notice)
+      *notice = "the window settings \"" + path + "\" is not a file; using the default window";
+    return s;
+  }
   std::ifstream in(path);
   if (!in) return s;
   const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
@@ -35,6 +45,11 @@ WindowSettings WindowSettings::load(const std::string& path, std::string* notice
 }
 
 bool WindowSettings::save(const std::string& path) const {
+  // What stands in the place of the file (a folder, a pipe) is the player's: left alone (the
+  // start said so).
+  std::error_code ignored;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ignored);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return true;
   std::string error;
   return writeFileAtomically(
       path,

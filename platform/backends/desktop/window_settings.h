@@ -17,7 +17,8 @@ struct WindowSettings {
   bool remembered = false;  // read from the file rather than the defaults
 
   // The settings in `path`; the defaults when it is missing. A file that cannot be read as
-  // settings gives the defaults and a one-line notice in `notice`.
+  // settings, or a folder or pipe in its place, gives the defaults and a one-line notice in
+  // `notice`; save() then leaves what is there alone.
   static WindowSettings load(const std::string& path, std::string* notice);
   // Written whole or not at all (a new file renamed over the old). False when it cannot be.
   bool save(const std::string& path) const;
