@@ -7,6 +7,7 @@
 // and look at FOLDER/climb.png, wall_run.png, vault.png and jump.png.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -17,8 +18,10 @@
 #include "platform/backends/desktop/screenshot.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/rendering/visual.h"
+#include "platform/ui/button.h"
 #include "presentation/camerarotate.h"
 #include "presentation/charactermove.h"
+#include "runner/player.h"
 
 namespace {
 
@@ -185,6 +188,79 @@ TEST_F(PoseFilm, DISABLED_ClimbWallRunVaultAndJump) {
         platform::desktop::writePng(std::string(folder) + "/" + move.file, sheet(shots), error))
         << error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The same moves as the race camera shows them: the player's runner in a race of stage 3 (or
+// ROOFTOP_POSE_FILM_STAGE), three frames before its first climb, wall run and vault and seven
+// after, the whole window at a third of its size, into race_climb.png, race_wall_run.png and
+// race_vault.png (those the race has).
+Pixels third(const Pixels& frame) {
+  Pixels out;
+  out.width = frame.width / 3;
+  out.height = frame.height / 3;
+  out.rgba.resize(static_cast<size_t>(out.width * out.height * 4));
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      for (int c = 0; c < 4; ++c)
+        out.rgba[static_cast<size_t>((y * out.width + x) * 4 + c)] = frame.at(x * 3, y * 3)[c];
+  return out;
+}
+
+TEST_F(PoseFilm, DISABLED_InTheRace) {
+  const char* folder = std::getenv("ROOFTOP_POSE_FILM");
+  if (!folder) GTEST_SKIP() << "set ROOFTOP_POSE_FILM to the folder for the pictures";
+  const char* stage = std::getenv("ROOFTOP_POSE_FILM_STAGE");
+  session_->prefs().setInt("LevelNo", stage ? std::atoi(stage) : 3);
+  openRace();
+  engine().findPath("Canvas/GamePanel/playeButton")->getComponent<platform::Button>()->click();
+  auto* player = engine().findObjectOfType<game::Player>();
+  struct Move {
+    std::string file;
+    std::vector<std::string> states;
+    int filmed = -1;  // samples since the move began; -1: not begun
+    std::vector<Pixels> shots;
+  };
+  std::vector<Move> moves(3);
+  moves[0].file = "race_climb.png";
+  moves[0].states = {"Climb"};
+  moves[1].file = "race_wall_run.png";
+  moves[1].states = {"WallRunL", "WallRunR"};
+  moves[2].file = "race_vault.png";
+  moves[2].states = {"JumpOver"};
+  std::vector<Pixels> recent;  // the last three samples
+  size_t done = 0;
+  for (int frame = 0; frame < 60 * 80 && done < moves.size(); ++frame) {
+    const Pixels& picture = drawFrame();
+    const bool sample = frame % 6 == 0;
+    if (sample) {
+      recent.push_back(third(picture));
+      if (recent.size() > 3) recent.erase(recent.begin());
+    }
+    const std::string state = player->animator() ? player->animator()->currentStateName() : "";
+    for (Move& m : moves) {
+      if (m.filmed < 0) {
+        for (const std::string& s : m.states)
+          if (state == s) m.filmed = 0, m.shots = recent;
+        continue;
+      }
+      if (m.shots.size() >= 10 || !sample) continue;
+      m.shots.push_back(recent.back());
+      if (m.shots.size() == 10) {
+        std::string error;
+        EXPECT_TRUE(
+            platform::desktop::writePng(std::string(folder) + "/" + m.file, sheet(m.shots), error))
+            << error;
+        ++done;
+      }
+    }
+  }
+  // A race without one of the moves (the course is drawn at random) films the others.
+  for (const Move& m : moves)
+    if (m.shots.size() < 10) std::printf("%s: no such move in this race\n", m.file.c_str());
 }
 
 }  // namespace
