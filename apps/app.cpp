@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "apps/check_content_command.h"
+#include "apps/component_list.h"
 #include "apps/console.h"
 #include "apps/desktop_play.h"
 #include "apps/folders.h"
@@ -16,7 +17,6 @@
 #include "apps/options.h"
 #include "apps/simulate.h"
 #include "apps/start_error.h"
-#include "content/register_all.h"
 #include "platform/backends/desktop/desktop.h"
 
 namespace app {
@@ -59,7 +59,7 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
   if (options.command == Options::Command::CheckContent)
     return checkContentCommand(assetsFolder(env_), out, err);
   if (options.command == Options::Command::Simulate) {
-    content::registerAllComponents();
+    app::registerAllComponents();
     const uint64_t seed = options.seed ? *options.seed : freshSeed();
     return Simulate(assetsFolder(env_), options.simulate, seed).run(out, err);
   }
@@ -79,7 +79,7 @@ int App::run(int argc, const char* const* argv, std::istream& in, std::ostream& 
     }
   }
 
-  content::registerAllComponents();
+  app::registerAllComponents();
   try {
     const uint64_t seed = options.seed ? *options.seed : freshSeed();
     const std::string data = dataFolder(options, env_);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "apps/component_list.h"
 #include "content/content_check.h"
 
 namespace app {
@@ -22,6 +23,7 @@ int contentFiles(const std::string& folder) {
 }  // namespace
 
 int checkContentCommand(const std::string& assetsFolder, std::ostream& out, std::ostream& err) {
+  registerAllComponents();
   const std::vector<std::string> problems = content::checkContent(assetsFolder);
   if (problems.empty()) {
     out << "content ok: " << contentFiles(assetsFolder) << " files\n";

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/component_list.h"
 #include "apps/game_session.h"
 #include "bench/alloc_counter.h"
-#include "content/register_all.h"
 #include "platform/animation/animator.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/rendering/camera.h"
@@ -39,7 +39,7 @@ Animator& interfaceAnimator(platform::Engine& e, const std::string& name, const 
 }
 
 void BM_AnimationFrame(benchmark::State& state) {
-  content::registerAllComponents();
+  app::registerAllComponents();
   app::GameSession session(ROOFTOP_TEST_ASSETS, 1, platform::AdPolicy::Close);
   platform::Engine& engine = session.engine();
   const bool seen = state.range(0) != 0;

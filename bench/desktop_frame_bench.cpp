@@ -12,9 +12,9 @@
 #include <iostream>
 #include <optional>
 
+#include "apps/component_list.h"
 #include "apps/game_session.h"
 #include "apps/press_button.h"
-#include "content/register_all.h"
 #include "platform/backends/desktop/desktop_backend.h"
 
 namespace {
@@ -23,7 +23,7 @@ enum class Scene { Race, Shop };
 
 void desktopFrames(benchmark::State& state, Scene scene) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  content::registerAllComponents();
+  app::registerAllComponents();
   std::string folder = (std::filesystem::temp_directory_path() / "rooftop-bench-XXXXXX").string();
   if (!::mkdtemp(folder.data())) {
     state.SkipWithError("no temporary folder");

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <optional>
 
+#include "apps/component_list.h"
 #include "apps/game_session.h"
 #include "apps/race_run.h"
-#include "content/register_all.h"
 #include "progress/saved_progress.h"
 #include "race/game_manager.h"
 
@@ -19,7 +19,7 @@ constexpr uint64_t kSeed = 3;  // the same course and the same race every iterat
 constexpr int kRaceScene = 1;
 
 void BM_HeadlessRace(benchmark::State& state) {
-  content::registerAllComponents();
+  app::registerAllComponents();
   using Clock = std::chrono::steady_clock;
   double gameSeconds = 0, wallSeconds = 0;
   long races = 0, finished = 0;

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include "apps/component_list.h"
 #include "apps/game_session.h"
-#include "content/register_all.h"
 #include "platform/backends/desktop/interface/canvas_drawing.h"
 #include "platform/backends/desktop/interface/world_tag_drawing.h"
 #include "platform/core/engine.h"
@@ -14,7 +14,7 @@ namespace {
 constexpr int kRaceScene = 1;
 
 void BM_InterfaceDrawLists(benchmark::State& state) {
-  content::registerAllComponents();
+  app::registerAllComponents();
   app::GameSession session(ROOFTOP_TEST_ASSETS, 3, platform::AdPolicy::Close);
   session.engine().loadSceneNow(kRaceScene);
   session.engine().frame();

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "apps/component_list.h"
 #include "apps/game_session.h"
-#include "content/register_all.h"
 #include "progress/saved_progress.h"
 #include "race/game_manager.h"
 
@@ -16,7 +16,7 @@ constexpr int kRaceScene = 1;
 // One iteration: the race scene file read into objects, awake and the first frame (race start:
 // the course of stage 3 is assembled). The previous scene's removal is outside the measure.
 void BM_LoadRaceScene(benchmark::State& state) {
-  content::registerAllComponents();
+  app::registerAllComponents();
   std::optional<app::GameSession> session;
   for (auto _ : state) {
     state.PauseTiming();
@@ -33,7 +33,7 @@ BENCHMARK(BM_LoadRaceScene)->Unit(benchmark::kMillisecond);
 
 // One frame of a scene with nothing in it: every phase of the frame order, no work inside.
 void BM_EmptySceneFrame(benchmark::State& state) {
-  content::registerAllComponents();
+  app::registerAllComponents();
   app::GameSession session(ROOFTOP_TEST_ASSETS, 1, platform::AdPolicy::Close);
   session.engine().openScene("Empty", [](platform::Engine&) {});
   for (auto _ : state) session.engine().frame();

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "content/check_rules.h"
-#include "content/register_all.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/physics/physics_world.h"
@@ -55,7 +54,6 @@ bool contains(const std::vector<const platform::Template*>& list, const platform
 }  // namespace
 
 std::vector<std::string> checkContent(const std::string& assetsDir) {
-  registerAllComponents();
   Report report;
   std::vector<std::string> scenes, templates, animation;
   listFiles(assetsDir, scenes, templates, animation, report);

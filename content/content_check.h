@@ -9,7 +9,8 @@
 namespace content {
 
 // One line per problem, "FILE: OBJECT PATH: what is wrong" (FILE relative to `assetsDir`), in a
-// stable order; empty when the content is sound. Never throws for bad content.
+// stable order; empty when the content is sound. Never throws for bad content. The component
+// kinds the files name must be registered first (app::registerAllComponents).
 std::vector<std::string> checkContent(const std::string& assetsDir);
 
 }  // namespace content

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "apps/component_list.h"
 #include "apps/console.h"
 #include "apps/game_session.h"
-#include "content/register_all.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kMostLines = 64;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool registered = (content::registerAllComponents(), true);
+  static const bool registered = (app::registerAllComponents(), true);
   (void)registered;
   app::GameSession session(assetsFolder(), 7, platform::AdPolicy::Complete);
   platform::Engine& engine = session.engine();

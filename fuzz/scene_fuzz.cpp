@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/register_all.h"
+#include "apps/component_list.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
@@ -38,7 +38,7 @@ struct World {
   std::unique_ptr<platform::Engine> engine;
 
   World() {
-    content::registerAllComponents();
+    app::registerAllComponents();
     platform::EngineServices services;
     services.prefs = prefs.get();
     services.ads = &ads;

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <string>
 
+#include "apps/component_list.h"
 #include "apps/simulate.h"
-#include "content/register_all.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   const int races = argument(argc, argv, 1, 1000);
   const int first = argument(argc, argv, 2, 1);
   const int last = std::max(first, argument(argc, argv, 3, 20));
-  content::registerAllComponents();
+  app::registerAllComponents();
   // As the program does, ROOFTOP_ASSETS names another assets folder.
   const char* chosen = std::getenv("ROOFTOP_ASSETS");
   const std::string assets = chosen && *chosen ? chosen : ROOFTOP_SOAK_ASSETS;

@@ -16,6 +16,7 @@
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/visibility.h"
 
 namespace platform {
 
@@ -25,6 +26,7 @@ void registerPlatformComponents() {
   registry.add<BoxCollider>();
   registry.add<Animator>();
   registry.add<Text>();
+  registry.add<Visibility>();
   registry.add<Image>();
   registry.add<RawImage>();
   registry.add<PanelAppear>();

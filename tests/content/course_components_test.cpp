@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "content/course_physics.h"
-#include "content/rival_spawns.h"
 #include "platform/core/describe.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene_files/scene_loader.h"
+#include "race/course_physics.h"
+#include "rivals/rival_spawns.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -72,7 +72,7 @@ void CourseBuilder::describe(platform::Describe<CourseBuilder>&) {}
 
 TEST_F(CourseComponents, RivalSpawnsGathersTheCoursesRespawnPointsOnceTheCourseStands) {
   engine().openScene("Test", [](platform::Engine& e) {
-    e.createObject("Spawns").addComponent<content::RivalSpawns>();
+    e.createObject("Spawns").addComponent<game::RivalSpawns>();
     e.createObject("Course").addComponent<CourseBuilder>();  // starts after the gatherer
   });
   frames(1);

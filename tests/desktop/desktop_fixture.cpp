@@ -7,7 +7,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "content/register_all.h"
+#include "apps/component_list.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ void DesktopGame::SetUp() {
   if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << whyNot;
   window_ = window.get();
   window_->keepFrames(true);
-  content::registerAllComponents();
+  app::registerAllComponents();
   session_.emplace(data_.path(), ROOFTOP_TEST_ASSETS, 5, platform::AdPolicy::Complete, std::cerr,
                    std::move(window));
   session_->openFirstScene();

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "apps/component_list.h"
 #include "apps/desktop_play.h"
-#include "content/register_all.h"
 #include "desktop_fixture.h"
 #include "platform/prefs/disk_calls.h"
 
@@ -26,7 +26,7 @@ TEST(WindowFaults, ASaveTheDiskRefusesEndsTheWindowWithOneLine) {
   auto window = openTestWindow(data.path(), whyNot);
   if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << whyNot;
   platform::desktop::DesktopBackend* backend = window.get();
-  content::registerAllComponents();
+  app::registerAllComponents();
   std::ostringstream told;
   app::GameSession session(data.path(), ROOFTOP_TEST_ASSETS, 5, platform::AdPolicy::Complete, told,
                            std::move(window));

@@ -4,7 +4,7 @@
 // where a test that loads game kinds from text registers the ones it names.
 
 #if ROOFTOP_TEST_LAYER >= 2
-#include "content/register_all.h"
+#include "apps/component_list.h"
 #else
 #include "platform/runtime/register_platform.h"
 #endif
@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
 #if ROOFTOP_TEST_LAYER >= 2
-  content::registerAllComponents();
+  app::registerAllComponents();
 #else
   platform::registerPlatformComponents();
 #endif

@@ -7,7 +7,7 @@
 
 #include "platform/core/component.h"
 
-namespace content {
+namespace game {
 
 class RivalSpawns : public platform::Component {
   ROOFTOP_COMPONENT(RivalSpawns)
@@ -21,4 +21,4 @@ class RivalSpawns : public platform::Component {
   int Gather();
 };
 
-}  // namespace content
+}  // namespace game

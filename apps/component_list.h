@@ -1,6 +1,6 @@
 #pragma once
 
-namespace content {
+namespace app {
 // Every component kind that scene and template files may name.
 void registerAllComponents();
-}  // namespace content
+}  // namespace app

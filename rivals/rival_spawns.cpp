@@ -1,11 +1,11 @@
-#include "content/rival_spawns.h"
+#include "rivals/rival_spawns.h"
 
 #include <string>
 
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 
-namespace content {
+namespace game {
 
 ROOFTOP_DEFINE_COMPONENT(RivalSpawns)
 
@@ -33,4 +33,4 @@ int RivalSpawns::Gather() {
   return added;
 }
 
-}  // namespace content
+}  // namespace game

@@ -3,7 +3,7 @@
 // binds "Hide" after its real action.
 #include "platform/core/component.h"
 
-namespace content {
+namespace platform {
 
 class Visibility : public platform::Component {
   ROOFTOP_COMPONENT(Visibility)
@@ -12,4 +12,4 @@ class Visibility : public platform::Component {
   void Show();
 };
 
-}  // namespace content
+}  // namespace platform

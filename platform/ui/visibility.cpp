@@ -1,9 +1,9 @@
-#include "content/visibility.h"
+#include "platform/ui/visibility.h"
 
 #include "platform/core/describe.h"
 #include "platform/core/scene_object.h"
 
-namespace content {
+namespace platform {
 
 ROOFTOP_DEFINE_COMPONENT(Visibility)
 
@@ -19,4 +19,4 @@ void Visibility::Show() {
   object().setActive(true);
 }
 
-}  // namespace content
+}  // namespace platform

@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
-namespace content {
+namespace game {
 
 class CoursePhysics : public platform::Component {
   ROOFTOP_COMPONENT(CoursePhysics)
@@ -20,4 +20,4 @@ class CoursePhysics : public platform::Component {
   void awake() override;
 };
 
-}  // namespace content
+}  // namespace game

@@ -1,8 +1,5 @@
-#include "content/register_all.h"
+#include "apps/component_list.h"
 
-#include "content/course_physics.h"
-#include "content/rival_spawns.h"
-#include "content/visibility.h"
 #include "pause/pause_menu.h"
 #include "platform/core/type_info.h"
 #include "platform/runtime/register_platform.h"
@@ -12,6 +9,7 @@
 #include "presentation/depth_texture.h"
 #include "presentation/idle_components.h"
 #include "presentation/test_script.h"
+#include "race/course_physics.h"
 #include "race/game_manager.h"
 #include "race/loading.h"
 #include "records/race_records.h"
@@ -19,6 +17,7 @@
 #include "rewards/shop_manager.h"
 #include "rivals/enemy.h"
 #include "rivals/enemy_change.h"
+#include "rivals/rival_spawns.h"
 #include "runner/camera_follow.h"
 #include "runner/fx_sound.h"
 #include "runner/player.h"
@@ -26,7 +25,7 @@
 #include "settings/settings_panel.h"
 #include "settings/vibrate_on_show.h"
 
-namespace content {
+namespace app {
 
 // Safe to call more than once: the registry keeps one entry per kind.
 void registerAllComponents() {
@@ -58,9 +57,8 @@ void registerAllComponents() {
   registry.add<game::Test>();
   registry.add<game::TimedEffectRemoval>();
   // What the course content carries for the race scene.
-  registry.add<CoursePhysics>();
-  registry.add<RivalSpawns>();
-  registry.add<Visibility>();
+  registry.add<game::CoursePhysics>();
+  registry.add<game::RivalSpawns>();
 }
 
-}  // namespace content
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "content/course_physics.h"
+#include "race/course_physics.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_world.h"
 
-namespace content {
+namespace game {
 
 ROOFTOP_DEFINE_COMPONENT(CoursePhysics)
 
@@ -36,4 +36,4 @@ void CoursePhysics::awake() {
   }
 }
 
-}  // namespace content
+}  // namespace game
