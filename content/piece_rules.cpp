@@ -9,6 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
 #include "runner/course_vocabulary.h"
+#include "runner/preview_model.h"
 
 namespace content {
 

@@ -13,9 +13,9 @@
 #include "platform/ui/text.h"
 #include "progress/saved_progress.h"
 #include "race/rewarded_video_line.h"
-#include "rewards/preview_model.h"
 #include "rewards/shop_manager.h"
 #include "runner/player.h"
+#include "runner/preview_model.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "progress/saved_progress.h"
-#include "rewards/preview_model.h"
 #include "runner/player.h"
+#include "runner/preview_model.h"
 
 namespace game {
 

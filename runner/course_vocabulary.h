@@ -33,14 +33,6 @@ inline constexpr std::string_view kRivalSpawns = "Spawns";
 inline constexpr std::string_view kWallRunPrefix = "Building";
 inline constexpr std::string_view kGrillePrefix = "grilling";
 
-// Hand bones inside every character model, relative to the model's root: bracelets go here.
-inline constexpr std::string_view kLeftHandPath =
-    "ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK Spine2/TK L Clavicle/TK L UpperArm/TK L Forearm/TK L "
-    "Hand";
-inline constexpr std::string_view kRightHandPath =
-    "ROOT/TK/TK Pelvis/TK Spine/TK Spine1/TK Spine2/TK R Clavicle/TK R UpperArm/TK R Forearm/TK R "
-    "Hand";
-
 // True when `name` begins with `prefix`, letter case ignored (ASCII).
 bool startsWithIgnoringCase(std::string_view name, std::string_view prefix);
 

@@ -14,6 +14,7 @@
 #include "platform/scene_files/template.h"
 #include "progress/saved_progress.h"
 #include "runner/course_vocabulary.h"
+#include "runner/preview_model.h"
 #include "runner/race_link.h"
 
 using platform::RayHit;

@@ -13,6 +13,7 @@
 #include "rivals/enemy.h"
 #include "runner/course_vocabulary.h"
 #include "runner/player.h"
+#include "runner/preview_model.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "progress/saved_progress.h"
 #include "reward_scene.h"
 #include "runner/course_vocabulary.h"
+#include "runner/preview_model.h"
 
 namespace {
 

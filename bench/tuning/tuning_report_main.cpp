@@ -1,21 +1,24 @@
-// Not a test: the tool behind docs/tuning.md. It races the shipped race scene headless and prints
-// one line per race (or a trace of chosen runners), for retuning the content. Run with
-//   content_tests --gtest_also_run_disabled_tests --gtest_filter=TuningReport.*
-// and these environment variables: STAGE (3), SEED0 (1), SEEDS (5), SEG=segments/x.json (race
+// The tool behind docs/tuning.md: it races the shipped race scene headless and prints one line
+// per race (or a trace of chosen runners), for retuning the content. Run
+//   build/release/rooftop_tuning_report
+// with these environment variables: STAGE (3), SEED0 (1), SEEDS (5), SEG=segments/x.json (race
 // that template alone, twice over), RUNON (let the rivals finish after the player), SUMMARY (one
 // line per race), TRACE=Player,Rival_1 with EVERY (seconds), FROM, TO and TRACESEED, LOG.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "apps/component_list.h"
+#include "content/race_harness.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/rigid_body.h"
-#include "race_harness.h"
+#include "platform/runtime/headless_run.h"
 #include "rivals/enemy.h"
 #include "runner/player.h"
-#include "support/engine_fixture.h"
-
-class TuningReport : public EngineFixture {};
 
 namespace {
 void dump(platform::Engine& e, const char* who, double now) {
@@ -38,7 +41,10 @@ void dump(platform::Engine& e, const char* who, double now) {
 }
 }  // namespace
 
-TEST_F(TuningReport, DISABLED_PrintRaceOutcomes) {
+int main() {
+  app::registerAllComponents();
+  platform::HeadlessRun run(ROOFTOP_TEST_ASSETS);
+  auto engine = [&run]() -> platform::Engine& { return *run.engine; };
   int stage = std::getenv("STAGE") ? std::atoi(std::getenv("STAGE")) : 3;
   int seeds = std::getenv("SEEDS") ? std::atoi(std::getenv("SEEDS")) : 5;
   int seed0 = std::getenv("SEED0") ? std::atoi(std::getenv("SEED0")) : 1;
@@ -108,4 +114,5 @@ TEST_F(TuningReport, DISABLED_PrintRaceOutcomes) {
     std::printf("seed %d: player %.2f s place %d\n%s%s\n", seed, r.playerTime, r.playerPlace,
                 r.describe().c_str(), std::getenv("LOG") ? r.log.c_str() : "");
   }
+  return 0;
 }

@@ -1,4 +1,4 @@
-#include "rewards/preview_model.h"
+#include "runner/preview_model.h"
 
 #include "platform/core/engine.h"
 #include "runner/course_vocabulary.h"
