@@ -3,15 +3,24 @@
 // window.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "apps/component_list.h"
 #include "apps/desktop_play.h"
 #include "desktop_fixture.h"
+#include "platform/backends/desktop/interface/interface_fonts.h"
+#include "platform/core/content_problems.h"
+#include "platform/core/log.h"
 #include "platform/prefs/disk_calls.h"
 
 namespace {
@@ -63,6 +72,49 @@ TEST(WindowFaults, AFolderOrAPipeForTheWindowSettingsOpensTheDefaultWindowAndSta
     EXPECT_EQ(kind == "folder" ? fs::is_directory(settings) : fs::is_fifo(settings), true)
         << "what stood there is left alone";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowFaults, ADamagedInterfaceFontIsPassedByNotHandedToTheInterfaceLibrary) {
+  const std::string real = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (!fs::exists(real)) GTEST_SKIP() << "the interface font is not installed";
+  std::ifstream in(real, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string why;
+  ASSERT_TRUE(platform::desktop::fontFileUsable(real, why)) << why;
+
+  TempDir dir;
+  std::string pastTheEnd = bytes;
+  pastTheEnd[12 + 8] = '\x7f';  // the first table's offset, far past the end of the file
+  const std::vector<std::pair<std::string, std::string>> damaged = {
+      {"empty", ""},
+      {"garbage", std::string(40000, '\x5a')},
+      {"cut short", bytes.substr(0, 3000)},
+      {"a table past the end", pastTheEnd},
+  };
+  for (const auto& [name, content] : damaged) {
+    SCOPED_TRACE(name);
+    const std::string file = dir.path() + "/font.ttf";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    EXPECT_FALSE(platform::desktop::fontFileUsable(file, why));
+    EXPECT_NE(why.find("\"" + file + "\" is damaged"), std::string::npos) << why;
+  }
+}
+
+TEST(WindowFaults, AContentProblemIsToldOnceOnStandardErrorAndLoggedEveryTime) {
+  platform::Log log;
+  std::ostringstream captured;
+  std::streambuf* before = std::cerr.rdbuf(captured.rdbuf());
+  const std::string line = "sound: \"sounds/broken-" + std::to_string(::getpid()) +
+                           ".wav\" cannot be read as WAV (a test)";
+  platform::tellContentProblem(&log, line);
+  platform::tellContentProblem(&log, line);
+  std::cerr.rdbuf(before);
+  EXPECT_EQ(captured.str(), "rooftop: " + line + "\n");
+  EXPECT_EQ(log.lines().size(), 2u);
 }
 
 }  // namespace

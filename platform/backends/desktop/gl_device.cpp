@@ -8,6 +8,7 @@
 #include "platform/backends/desktop/effects/screen_shaders.h"
 #include "platform/backends/desktop/gl_program.h"
 #include "platform/backends/desktop/scene_shaders.h"
+#include "platform/core/content_problems.h"
 #include "platform/core/log.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/render_texture.h"
@@ -75,10 +76,7 @@ bool GlDevice::init(std::string& error) {
 }
 
 void GlDevice::note(const std::string& line) {
-  if (log_)
-    log_->write(line);
-  else
-    std::cerr << line << '\n';
+  tellContentProblem(log_, line);
 }
 
 void GlDevice::setScreen(GLuint framebuffer, int width, int height) {

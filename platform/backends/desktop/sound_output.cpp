@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/core/content_problems.h"
 #include "platform/core/engine.h"
 #include "platform/effects/audio_source.h"
 #include "platform/settings/settings.h"
@@ -76,11 +77,13 @@ ALuint SoundOutput::buffer(Engine& engine, const std::string& clip) {
       alGenBuffers(1, &id);
       alBufferData(id, format, data, static_cast<ALsizei>(length), wav.freq);
     } else {
-      engine.log().write("sound: \"" + clip + "\" is not 8 or 16-bit mono or stereo; not played");
+      tellContentProblem(&engine.log(),
+                         "sound: \"" + clip + "\" is not 8 or 16-bit mono or stereo; not played");
     }
     SDL_FreeWAV(data);
   } else {
-    engine.log().write("sound: \"" + path + "\" cannot be read as WAV (" + SDL_GetError() + ")");
+    tellContentProblem(&engine.log(),
+                       "sound: \"" + path + "\" cannot be read as WAV (" + SDL_GetError() + ")");
   }
   buffers_[clip] = id;
   return id;

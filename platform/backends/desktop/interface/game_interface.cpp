@@ -7,6 +7,7 @@
 #include "platform/backends/desktop/interface/canvas_drawing.h"
 #include "platform/backends/desktop/interface/video_overlay.h"
 #include "platform/backends/desktop/interface/world_tag_drawing.h"
+#include "platform/core/content_problems.h"
 #include "platform/core/engine.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/services/ad_service.h"
@@ -22,7 +23,7 @@ GameInterface::GameInterface(SDL_Window* window, SDL_GLContext context) : window
   ImGui::StyleColorsDark();
   std::string whyNot;
   resources_.fonts.load(whyNot);
-  if (!whyNot.empty()) SDL_Log("rooftop: %s", whyNot.c_str());
+  if (!whyNot.empty()) tellContentProblem(nullptr, whyNot);
   io.FontDefault = resources_.fonts.inspector();
   ImGui_ImplSDL2_InitForOpenGL(window, context);
 #ifdef __EMSCRIPTEN__
@@ -129,7 +130,9 @@ void GameInterface::draw(Engine& engine, int width, int height) {
   }
   if (resources_.assetsDir.empty()) {
     resources_.assetsDir = engine.assetsDir();
-    resources_.report = [&engine](const std::string& line) { engine.log().write(line); };
+    resources_.report = [&engine](const std::string& line) {
+      tellContentProblem(&engine.log(), line);
+    };
   }
   // The overlay plays on real time, also while the game is paused.
   if (ads_) ads_->advanceVideo(engine.time().unscaledDeltaTime());

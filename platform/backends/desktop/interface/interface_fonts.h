@@ -9,6 +9,10 @@
 
 namespace platform::desktop {
 
+// True when the file at `path` reads as a font the interface can take (a table directory inside
+// the file, a font the rasteriser accepts); otherwise `why` says it is damaged.
+bool fontFileUsable(const std::string& path, std::string& why);
+
 class InterfaceFonts {
  public:
   // Adds the fonts to the current ImGui context's atlas. Without the font file ImGui's own font
