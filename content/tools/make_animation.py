@@ -606,7 +606,8 @@ def ui_clips():
             curve("scale", [[0, [1, 1, 1]], [0.4, [1, 1, 1]], [0.55, [1.2, 1.2, 1.2]], [0.75, [1, 1, 1]]])]},
         # The reward box's lid flips up and back off the body.
         "reward_box_unlock": {"curves": [
-            curve("position", [[0, [0, 0, 0]], [0.15, [0, 40, 0]], [0.4, [30, 90, 0]]], path="Lid"),
+            # Up into the gap above the box, never over the row above.
+            curve("position", [[0, [0, 0, 0]], [0.15, [0, 25, 0]], [0.4, [20, 40, 0]]], path="Lid"),
             curve("rotation", [[0, [0, 0, 0]], [0.15, [0, 0, -20]], [0.4, [0, 0, -110]]], path="Lid"),
             curve("scale", [[0, [1, 1, 1]], [0.4, [1, 0.45, 1]]], path="Lid"),
             pop(1, 1.1, 0.1, 0.25)]},

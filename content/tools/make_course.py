@@ -244,7 +244,7 @@ def card(pos, size):
 
 
 def canvas():
-    return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)], children=[
+    return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920], expand=True)], children=[
         ui("GamePanel", full=True, children=[
             # Top bar: the stage on the left, the coins on the right, each on a dark pill.
             ui("StageBar", anchor=(0, 1), pos=(170, -130), size=(250, 170), comps=[image(PILL)]),

@@ -61,10 +61,10 @@ def _kit():
     return make_course
 
 
-def picture(kit, name, file, *, pos=(0, 0), size=(100, 100), active=None, comps=(), full=False):
+def picture(kit, name, file, *, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), active=None, comps=(), full=False):
     img = kit.image()
     img["fields"]["sprite"] = file
-    return kit.ui(name, pos=pos, size=size, active=active, full=full, comps=[img, *comps])
+    return kit.ui(name, anchor=anchor, pos=pos, size=size, active=active, full=full, comps=[img, *comps])
 
 
 def reward_box(kit, i):
@@ -72,7 +72,7 @@ def reward_box(kit, i):
     0), character prize visual, trail prize visual."""
     path = f"{REWARD_PANEL}/Boxes/Box{i}"
     col, row = i % 3, i // 3
-    return kit.ui(f"Box{i}", pos=(-300 + 300 * col, 420 - 300 * row), size=(240, 240), comps=[
+    return kit.ui(f"Box{i}", pos=(-300 + 300 * col, 470 - 300 * row), size=(240, 240), comps=[
         kit.image((0.2, 0.22, 0.3, 1)),
         kit.comp("Button", targetGraphic=kit.cref(path), onClick=[kit.bind(LCSM, LCSM, "SelectButton", i)]),
     ], children=[
@@ -112,18 +112,20 @@ def reward_key(kit, i):
 def reward_panel(kit):
     return kit.ui("subShopPanel", full=True, active=False, comps=[kit.image((0.05, 0.06, 0.12, 1)), *kit.appear()],
                   children=[
-        kit.ui("Title", anchor=(0.5, 1), pos=(0, -120), size=(900, 110), comps=[kit.text("REWARDS", 84)]),
-        picture(kit, "CoinIcon", sprite("coin"), pos=(300, 860), size=(70, 70)),
-        kit.ui("Coinstext", pos=(420, 860), size=(180, 80), comps=[kit.text("0", 52)]),
+        kit.ui("Title", anchor=(0.5, 1), pos=(0, -120), size=(560, 110), comps=[kit.text("REWARDS", 84)]),
+        picture(kit, "CoinIcon", sprite("coin"), anchor=(0.5, 1), pos=(330, -120), size=(70, 70)),
+        kit.ui("Coinstext", anchor=(0.5, 1), pos=(445, -120), size=(150, 80), comps=[kit.text("0", 52)]),
         kit.ui("Keys", full=True, children=[reward_key(kit, i) for i in range(3)]),
         kit.ui("Boxes", full=True, children=[reward_box(kit, i) for i in range(BOXES)]),
-        kit.ui("chooseText", pos=(0, -480), size=(900, 80), comps=[kit.text("OPEN 3 BOXES WITH YOUR KEYS", 44)]),
+        kit.ui("chooseText", pos=(0, -350), size=(900, 80), comps=[kit.text("OPEN 3 BOXES WITH YOUR KEYS", 44)]),
         kit.button("Get3xButton", REWARD_PANEL, "3 MORE KEYS", [kit.bind(LCSM, LCSM, "GetThreeReward")],
-                   pos=(0, -480), color=(0.9, 0.5, 0.1, 1), active=False),
-        preview(kit, "BestSkin", REWARD_PREVIEW, pos=(-300, -640), size=REWARD_PREVIEW_BOX, active=False,
+                   pos=(0, -350), color=(0.9, 0.5, 0.1, 1), active=False),
+        # The prize to win at the lower left, its caption under it; the way on beside it.
+        preview(kit, "BestSkin", REWARD_PREVIEW, pos=(-270, -660), size=REWARD_PREVIEW_BOX, active=False,
                 children=[kit.ui("Label", pos=(0, -200), size=(300, 50), comps=[kit.text("NEXT RUNNER", 34)])]),
-        picture(kit, "BestTrail", sprite("trail_1"), pos=(-300, -640), size=(240, 120), active=False),
-        kit.button("BackButton", REWARD_PANEL, "CONTINUE", [kit.bind(LCSM, LCSM, "Back")], pos=(250, -700)),
+        picture(kit, "BestTrail", sprite("trail_1"), pos=(-270, -660), size=(240, 120), active=False),
+        kit.button("BackButton", REWARD_PANEL, "CONTINUE", [kit.bind(LCSM, LCSM, "Back")], pos=(190, -660),
+                   size=(460, 170)),
     ])
 
 
@@ -163,7 +165,9 @@ def shop_panel(kit):
         kit.ui("TrailList", full=True, active=False, comps=[kit.comp("Visibility")], children=[
             shop_list_button(kit, trails, f"TrailButton{i}", "SelectTrail", i, sprite(f"trail_{i}"))
             for i in range(TRAILS)]),
-        kit.button("CloseButton", SHOP_PANEL, "CLOSE", [kit.bind(SHOP_PANEL, "Visibility", "Hide")], pos=(0, -780)),
+        # Narrow enough to keep clear of the game panel's SHOP button beneath the panel.
+        kit.button("CloseButton", SHOP_PANEL, "CLOSE", [kit.bind(SHOP_PANEL, "Visibility", "Hide")], pos=(0, -780),
+                   size=(460, 170)),
     ])
 
 
