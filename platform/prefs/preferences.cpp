@@ -30,6 +30,7 @@ void Preferences::clear() {
 }
 
 void Preferences::committed() {
+  afterCommit();
   if (commitListener_) commitListener_();
 }
 

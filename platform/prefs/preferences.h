@@ -63,8 +63,8 @@ class Preferences {
   bool inTransaction() const { return depth_ > 0; }
 
   // Called after every durable commit: a set() or clear() outside a transaction, or the
-  // outermost Transaction::commit(). A store mirrored elsewhere (the browser's storage) copies
-  // itself out here. Not called for a write that failed or was undone. One listener; an empty
+  // outermost Transaction::commit(), the moments the file store also calls the hook of
+  // store_written.h. Not called for a write that failed or was undone. One listener; an empty
   // function removes it. An exception it throws reaches the writer, whose write stays committed.
   void setCommitListener(std::function<void()> listener) { commitListener_ = std::move(listener); }
 
@@ -107,6 +107,8 @@ class Preferences {
   // them.
   virtual void commitTransaction() = 0;
   virtual void rollbackTransaction() = 0;
+  // After every durable commit, before the listener (the file store tells store_written.h).
+  virtual void afterCommit() {}
 
  private:
   void committed();

@@ -662,7 +662,6 @@ void SqlitePreferences::write(std::string_view key, Value value) {
   // One statement outside any open transaction commits on its own: when this returns, the
   // commit has been written and synced.
   if (sqlite3_step(set_) != SQLITE_DONE) fail("cannot write \"" + std::string(key) + "\"");
-  storeWritten();
 }
 
 std::optional<Preferences::StageRecord> SqlitePreferences::record(int stage) const {
@@ -700,6 +699,9 @@ void SqlitePreferences::eraseAll() {
   requireOpenTransaction();
   ResetOnExit reset{clear_};
   if (sqlite3_step(clear_) != SQLITE_DONE) fail("cannot clear the store");
+}
+
+void SqlitePreferences::afterCommit() {
   storeWritten();
 }
 

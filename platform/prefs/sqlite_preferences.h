@@ -60,6 +60,7 @@ class SqlitePreferences final : public Preferences {
   void beginTransaction() override;
   void commitTransaction() override;
   void rollbackTransaction() override;
+  void afterCommit() override;
 
  private:
   SqlitePreferences(sqlite3* db, std::string file);

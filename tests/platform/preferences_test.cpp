@@ -2,6 +2,7 @@
 // that outlive the program, a kill in the middle of writing, and the file store's answers to an
 // unreadable file or a folder it cannot write.
 #include "platform/prefs/preferences.h"
+#include "platform/prefs/store_written.h"
 
 #include "platform/store_files.h"
 
@@ -301,6 +302,62 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoreKind{"Memory", [] { return std::make_unique<MemoryStore>(); }},
                       StoreKind{"File", [] { return std::make_unique<FileStore>(); }}),
     [](const ::testing::TestParamInfo<StoreKind>& kind) { return kind.param.name; });
+
+// The browser build copies the save folder into the browser's storage from the hook of
+// store_written.h. Each copy must hold whole actions, and the copy after an action that action:
+// a copy between a transaction's writes holds none of it, and a commit without a copy leaves the
+// browser's storage an action behind the player.
+TEST(StoreWrittenHook, IsCalledOncePerDurableCommitAndItsCopyHoldsTheWholeAction) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.sqlite";
+  auto prefs = openWithoutNotice(file);
+  std::vector<std::string> copies;  // the store file as the hook found it, each call
+  struct Unhook {
+    ~Unhook() { platform::setStoreWrittenHook(nullptr); }
+  } unhook;
+  platform::setStoreWrittenHook([&] { copies.push_back(readBytes(file)); });
+  auto contents = [](Preferences& p) {
+    std::string text;
+    for (const std::string& key : p.keys())
+      text += key + "=" + std::to_string(p.getFloat(key)) + " ";
+    for (const auto& [stage, r] : p.records())
+      text += "stage " + std::to_string(stage) + ": " + std::to_string(r.bestTime) + " s, place " +
+              std::to_string(r.bestPlace) + " ";
+    return text;
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> actions = {
+      {"a lone write", [&] { prefs->setInt("Coins", 40); }},
+      {"a win",
+       [&] {
+         Preferences::Transaction win(*prefs);
+         prefs->setInt("LevelNo", 2);
+         prefs->setInt("Keys", 0);
+         prefs->setInt("LootKeys", 3);
+         prefs->setRecord(1, {30.5, 1});
+         win.commit();
+       }},
+      {"a record alone",
+       [&] {
+         prefs->setRecord(2, {41, 3});
+       }},
+      {"a clear", [&] { prefs->clear(); }},
+  };
+  for (const auto& [name, play] : actions) {
+    SCOPED_TRACE(name);
+    copies.clear();
+    play();
+    ASSERT_EQ(copies.size(), 1u) << "one copy, after the commit";
+    TempDir copyDir;
+    writeBytes(copyDir / "prefs.sqlite", copies.back());
+    EXPECT_EQ(contents(*openWithoutNotice(copyDir / "prefs.sqlite")), contents(*prefs));
+  }
+  {
+    copies.clear();
+    Preferences::Transaction givenUp(*prefs);
+    prefs->setInt("Coins", 99);
+  }
+  EXPECT_TRUE(copies.empty()) << "a transaction undone is no commit";
+}
 
 TEST(PreferencesTypeName, NamesTheTypesAsTheConsoleWritesThem) {
   EXPECT_EQ(platform::typeName(Type::Int), "int");
