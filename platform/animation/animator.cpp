@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/animation/animation_library.h"
+#include "platform/core/content_problems.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 
@@ -228,7 +229,10 @@ void Animator::bind() {
   try {
     ctrl_ = &engine().animations().controller(controller);
   } catch (const ContentError& e) {
+    // The log names every animator left still; standard error names the broken file once.
     engine().log().write("Animator on " + object().path() + " plays nothing: " + e.what());
+    tellContentProblem(
+        nullptr, std::string("animation: ") + e.what() + " (every animator on it plays nothing)");
     return;
   }
   paramSlots_.clear();

@@ -1,6 +1,6 @@
 #pragma once
-// A picture, a sound, a shader or a font the window cannot use: written to the engine's log
-// (when there is one) and told once on standard error, so that a player or a designer sees it,
+// A picture, a sound, a shader, a font or an animation the game cannot use: written to the engine's
+// log (when there is one) and told once on standard error, so that a player or a designer sees it,
 // while play goes on without it.
 #include <string>
 

@@ -630,9 +630,15 @@ sqlite3_stmt* SqlitePreferences::prepare(const char* sql) const {
   return stmt;
 }
 
+// Why the last statement failed, as a player reads it.
+std::string SqlitePreferences::whyNot() const {
+  if (isBusy(sqlite3_extended_errcode(db_)))
+    return std::string("it is in use by another program (") + sqlite3_errmsg(db_) + ")";
+  return sqlite3_errmsg(db_);
+}
+
 void SqlitePreferences::fail(const std::string& what) const {
-  throw std::runtime_error("preferences: " + what + " in \"" + file_ +
-                           "\": " + sqlite3_errmsg(db_));
+  throw std::runtime_error("preferences: " + what + " in \"" + file_ + "\": " + whyNot());
 }
 
 std::optional<Preferences::Value> SqlitePreferences::get(std::string_view key) const {
@@ -722,7 +728,7 @@ void SqlitePreferences::commitTransaction() {
   requireOpenTransaction();
   ResetOnExit reset{commit_};
   if (sqlite3_step(commit_) == SQLITE_DONE) return;
-  const std::string message = sqlite3_errmsg(db_);
+  const std::string message = whyNot();
   rollbackTransaction();
   throw std::runtime_error("preferences: cannot save the change in \"" + file_ + "\": " + message);
 }

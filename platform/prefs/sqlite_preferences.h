@@ -65,6 +65,7 @@ class SqlitePreferences final : public Preferences {
  private:
   SqlitePreferences(sqlite3* db, std::string file);
   sqlite3_stmt* prepare(const char* sql) const;
+  std::string whyNot() const;
   [[noreturn]] void fail(const std::string& what) const;
   void requireOpenTransaction() const;
 

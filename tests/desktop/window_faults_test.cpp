@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -22,35 +24,49 @@
 #include "platform/core/content_problems.h"
 #include "platform/core/log.h"
 #include "platform/prefs/disk_calls.h"
+#include "platform/prefs/preferences.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The race start's first save ("LevelNo") refused: by a full disk, or by another program that
+// holds the store locked past the store's 2 s wait.
 TEST(WindowFaults, ASaveTheDiskRefusesEndsTheWindowWithOneLine) {
-  TempDir data;
   // Under the store from its first connection, so that the disk can refuse its writes.
   platform::disk::putFaultLayerUnderSqlite();
-  std::string whyNot;
-  auto window = openTestWindow(data.path(), whyNot);
-  if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << whyNot;
-  platform::desktop::DesktopBackend* backend = window.get();
-  app::registerAllComponents();
-  std::ostringstream told;
-  app::GameSession session(data.path(), ROOFTOP_TEST_ASSETS, 5, platform::AdPolicy::Complete, told,
-                           std::move(window));
-  session.openFirstScene();
-  // The disk fills up: the race start's first save ("LevelNo") is refused.
-  platform::disk::setFaultHook([](const char* call, const std::string&) {
-    return std::string(call) == "write" ? ENOSPC : 0;
-  });
-  std::ostringstream err;
-  const int status = app::DesktopPlay(session.engine(), *backend).run(err);
-  platform::disk::setFaultHook(nullptr);
-  EXPECT_EQ(status, 1);
-  const std::string line = err.str();
-  EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
-  EXPECT_NE(line.find("full"), std::string::npos) << line;
+  for (const std::string refusal : {"full disk", "locked store"}) {
+    SCOPED_TRACE(refusal);
+    TempDir data;
+    std::string whyNot;
+    auto window = openTestWindow(data.path(), whyNot);
+    if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << whyNot;
+    platform::desktop::DesktopBackend* backend = window.get();
+    app::registerAllComponents();
+    std::ostringstream told;
+    app::GameSession session(data.path(), ROOFTOP_TEST_ASSETS, 5, platform::AdPolicy::Complete,
+                             told, std::move(window));
+    session.openFirstScene();
+    std::unique_ptr<platform::Preferences> other;
+    std::optional<platform::Preferences::Transaction> holding;
+    if (refusal == "full disk") {
+      platform::disk::setFaultHook([](const char* call, const std::string&) {
+        return std::string(call) == "write" ? ENOSPC : 0;
+      });
+    } else {
+      other = platform::openFilePreferences((fs::path(data.path()) / "prefs.sqlite").string());
+      holding.emplace(*other);  // takes the write lock until it ends
+    }
+    std::ostringstream err;
+    const int status = app::DesktopPlay(session.engine(), *backend).run(err);
+    platform::disk::setFaultHook(nullptr);
+    EXPECT_EQ(status, 1);
+    const std::string line = err.str();
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
+    EXPECT_NE(line.find(refusal == "full disk" ? "full" : "in use by another program"),
+              std::string::npos)
+        << line;
+  }
 }
 
 TEST(WindowFaults, AFolderOrAPipeForTheWindowSettingsOpensTheDefaultWindowAndStays) {

@@ -1,7 +1,12 @@
 // Controllers and clips on real scene objects: transitions, triggers, poses, cross-fades, time.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animator.h"
@@ -484,6 +489,27 @@ TEST_F(AnimationControllerTest, AMissingControllerIsLoggedAndNothingMoves) {
   for (const auto& line : engine().log().lines())
     logged = logged || line.find("test/none.json") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+// A controller or clip that cannot be read leaves every animator on it still: each is logged,
+// and the player sees the file named once on standard error, not once per runner.
+TEST_F(AnimationControllerTest, ABrokenControllerIsToldOnceOnStandardErrorForAllItsAnimators) {
+  const std::string file = "test/gone-" + std::to_string(::getpid()) + ".json";
+  std::ostringstream captured;
+  std::streambuf* before = std::cerr.rdbuf(captured.rdbuf());
+  engine().openScene("Test", [&](platform::Engine& e) {
+    for (const char* name : {"Runner1", "Runner2", "Runner3"})
+      e.createObject(name).addComponent<Animator>().controller = file;
+  });
+  frames(2);
+  std::cerr.rdbuf(before);
+  const std::string told = captured.str();
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find("rooftop: animation: " + file), std::string::npos) << told;
+  int logged = 0;
+  for (const auto& line : engine().log().lines())
+    logged += line.find("plays nothing: " + file) != std::string::npos;
+  EXPECT_EQ(logged, 3);
 }
 
 TEST_F(AnimationControllerTest, SamplingRunsAfterTimersAndBeforeLateUpdate) {
