@@ -62,6 +62,8 @@ void ShopManager::start() {
   const auto& prefs = engine().prefs();
   setAvailability(Buttons, players.size(), unlockedCH(prefs));
   setAvailability(TrailsButtons, TrailsButtons.size(), unlockedTr(prefs));
+  markCharacters();
+  markTrails();
   const int character = wornCharacter();
   moveCameraTo(character);
   previewTrigger(character, kPreviewSkin);
@@ -78,6 +80,32 @@ void ShopManager::setAvailability(const std::vector<SceneRef>& list, size_t coun
                                                         : button->getComponent<platform::Image>();
     if (available && background) background->color = kUnlockedTint;
   }
+}
+
+void ShopManager::markEntries(const std::vector<SceneRef>& list, size_t count, int highest,
+                              int chosen) {
+  bool anyLocked = false;
+  SceneObject* listObject = nullptr;
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    SceneObject* entry = list[i].get();
+    if (!entry) continue;
+    const bool locked = static_cast<long long>(i) > highest;
+    anyLocked = anyLocked || locked;
+    if (!listObject) listObject = entry->parent();
+    if (SceneObject* cover = entry->findChild("Locked")) cover->setActive(locked);
+    if (SceneObject* rim = entry->findChild("Chosen"))
+      rim->setActive(static_cast<long long>(i) == chosen);
+  }
+  if (SceneObject* hint = listObject ? listObject->findChild("LockedHint") : nullptr)
+    hint->setActive(anyLocked);
+}
+
+void ShopManager::markCharacters() {
+  markEntries(Buttons, players.size(), unlockedCH(engine().prefs()), wornCharacter());
+}
+
+void ShopManager::markTrails() {
+  markEntries(TrailsButtons, TrailsButtons.size(), unlockedTr(engine().prefs()), wornTrail());
 }
 
 SceneObject* ShopManager::previewModel(int character) const {
@@ -148,6 +176,7 @@ void ShopManager::SelectCh(int num) {
   moveCameraTo(num);
   redressRunner();
   dressPreview(num, wornTrail());
+  markCharacters();
 }
 
 void ShopManager::SelectTrail(int num) {
@@ -159,6 +188,7 @@ void ShopManager::SelectTrail(int num) {
   setSelectedbrec(engine().prefs(), num);
   redressRunner();
   dressPreview(wornCharacter(), num);
+  markTrails();
 }
 
 void ShopManager::styleTab(const SceneRef& tab, bool selected) {

@@ -59,6 +59,12 @@ class ShopManager : public platform::Component {
  private:
   // Buttons 0..count-1 of `list`: available up to `highest`, tinted; the others non-interactive.
   static void setAvailability(const std::vector<SceneRef>& list, size_t count, int highest);
+  // What a player sees of buttons 0..count-1 of `list`: each locked one (above `highest`) shows
+  // its "Locked" child, the worn one (`chosen`) its "Chosen" child, and the list's "LockedHint"
+  // (beside the buttons) shows while any is locked.
+  static void markEntries(const std::vector<SceneRef>& list, size_t count, int highest, int chosen);
+  void markCharacters();
+  void markTrails();
   platform::SceneObject* previewModel(int character) const;
   // The saved character and trail, as worn: a number outside the lists counts as 0.
   int wornCharacter() const;

@@ -29,7 +29,7 @@ REWARD_STAGE = [0, 400, -500]
 SHOP_STAGE = [0, 420, -500]
 MODEL_SPACING = 2.5
 # The cameras look back at the models' faces from in front of them, the low sun at their backs.
-CAMERA_OFFSET = [0, 1.0, 4.2]
+CAMERA_OFFSET = [0, 1.05, 4.7]
 PEDESTAL = (0.28, 0.3, 0.42)
 
 # The pictures the screens' cameras draw into and their panels show, in pixels; each panel's
@@ -40,6 +40,14 @@ REWARD_PREVIEW_PIXELS = (260, 340)
 SHOP_PREVIEW = "previews/shop"
 SHOP_PREVIEW_BOX = (760, 820)
 SHOP_PREVIEW_PIXELS = (456, 492)
+
+# The shop's tabs (background, icon), the open one larger; the cover of a locked entry; the
+# strip under a won runner's picture.
+TAB_SELECTED = ((1, 0.75, 0.1, 1), (1, 1, 1, 1))
+TAB_UNSELECTED = ((0.25, 0.25, 0.3, 1), (0.6, 0.6, 0.65, 1))
+TAB_SELECTED_SCALE = 1.1
+LOCKED_VEIL = (0.04, 0.05, 0.1, 0.62)
+PRIZE_STRIP = (0.9, 0.45, 0.05, 0.92)
 
 
 def sprite(name):
@@ -61,10 +69,12 @@ def _kit():
     return make_course
 
 
-def picture(kit, name, file, *, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), active=None, comps=(), full=False):
-    img = kit.image()
+def picture(kit, name, file, *, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), active=None, comps=(), full=False,
+            color=(1, 1, 1, 1), children=None):
+    img = kit.image(color)
     img["fields"]["sprite"] = file
-    return kit.ui(name, anchor=anchor, pos=pos, size=size, active=active, full=full, comps=[img, *comps])
+    return kit.ui(name, anchor=anchor, pos=pos, size=size, active=active, full=full, comps=[img, *comps],
+                  children=children)
 
 
 def reward_box(kit, i):
@@ -84,11 +94,28 @@ def reward_box(kit, i):
                       kit.comp("Animator", initialState="Hidden", controller=make_animation.controller("coin_display"))],
                children=[kit.ui("CoinLabel", pos=(0, -60), size=(200, 80), comps=[kit.text("5", 56)]),
                          picture(kit, "CoinIcon", sprite("coin"), pos=(0, 30), size=(90, 90))]),
-        kit.ui("CharacterPrize", full=True, active=False, comps=[kit.image((1, 1, 1, 1))],
-               children=[kit.ui("Label", pos=(0, -90), size=(240, 50), comps=[kit.text("NEW RUNNER!", 32)])]),
+        # The runner won, as the screen's camera draws it (the model the preview showed).
+        kit.ui("CharacterPrize", full=True, active=False, comps=[kit.comp("RawImage", texture=camera_picture(REWARD_PREVIEW))],
+               children=[kit.ui("Strip", anchor=(0.5, 0), pos=(0, 26), size=(240, 52), comps=[kit.image(PRIZE_STRIP)]),
+                         kit.ui("Label", anchor=(0.5, 0), pos=(0, 26), size=(240, 50), comps=[kit.text("NEW RUNNER!", 32)])]),
         picture(kit, "TrailPrize", sprite("trail_1"), size=(220, 110), active=False,
-                comps=[kit.comp("Animator", initialState="Hidden", controller=make_animation.controller("trail_prize"))]),
+                comps=[kit.comp("Animator", initialState="Hidden", controller=make_animation.controller("trail_prize"))],
+                children=[kit.ui("Strip", anchor=(0.5, 0), pos=(0, -39), size=(240, 52), comps=[kit.image(PRIZE_STRIP)]),
+                          kit.ui("Label", anchor=(0.5, 0), pos=(0, -39), size=(240, 50),
+                                 comps=[kit.text("NEW TRAIL!", 32)])]),
     ])
+
+
+def with_video_mark(kit, button):
+    """Marks a button that plays a rewarded video: a small screen with a play sign at its right
+    end, the label moved aside for it."""
+    rect = next(c for c in button["components"] if c["kind"] == "RectTransform")
+    w, _h = rect["fields"]["sizeDelta"]
+    label = next(c for c in button["children"] if c["name"] == "Label")
+    next(c for c in label["components"] if c["kind"] == "RectTransform")["fields"]["anchoredPosition"] = [-45, 0]
+    button["children"].append(picture(kit, "VideoMark", kit.UI_SPRITES + "video.png", pos=(w / 2 - 62, 0),
+                                      size=(88, 88)))
+    return button
 
 
 def camera_picture(name, pixels=None):
@@ -118,34 +145,57 @@ def reward_panel(kit):
         kit.ui("Keys", full=True, children=[reward_key(kit, i) for i in range(3)]),
         kit.ui("Boxes", full=True, children=[reward_box(kit, i) for i in range(BOXES)]),
         kit.ui("chooseText", pos=(0, -350), size=(900, 80), comps=[kit.text("OPEN 3 BOXES WITH YOUR KEYS", 44)]),
-        kit.button("Get3xButton", REWARD_PANEL, "3 MORE KEYS", [kit.bind(LCSM, LCSM, "GetThreeReward")],
-                   pos=(0, -350), color=(0.9, 0.5, 0.1, 1), active=False),
+        with_video_mark(kit, kit.button("Get3xButton", REWARD_PANEL, "3 MORE KEYS",
+                                        [kit.bind(LCSM, LCSM, "GetThreeReward")], pos=(0, -350),
+                                        color=(0.9, 0.5, 0.1, 1), active=False)),
         # The prize to win at the lower left, its caption under it; the way on beside it.
         preview(kit, "BestSkin", REWARD_PREVIEW, pos=(-270, -660), size=REWARD_PREVIEW_BOX, active=False,
                 children=[kit.ui("Label", pos=(0, -200), size=(300, 50), comps=[kit.text("NEXT RUNNER", 34)])]),
-        picture(kit, "BestTrail", sprite("trail_1"), pos=(-270, -660), size=(240, 120), active=False),
+        picture(kit, "BestTrail", sprite("trail_1"), pos=(-270, -660), size=(240, 120), active=False,
+                children=[kit.ui("Label", pos=(0, -140), size=(300, 50), comps=[kit.text("NEXT TRAIL", 34)])]),
         kit.button("BackButton", REWARD_PANEL, "CONTINUE", [kit.bind(LCSM, LCSM, "Back")], pos=(190, -660),
                    size=(460, 170)),
     ])
 
 
 def shop_list_button(kit, list_path, name, method, number, icon):
+    """An entry of a shop list; the shop shows its "Locked" cover while it is locked (a lock, and
+    the chest it is won from) and its "Chosen" rim while the runner wears it."""
     path = f"{list_path}/{name}"
     return kit.ui(name, pos=(-360 + 240 * number, -520), size=(200, 200), comps=[
         kit.image((0.3, 0.3, 0.35, 1)),
         kit.comp("Button", targetGraphic=kit.cref(path), onClick=[kit.bind(SHOP, SHOP, method, number)]),
-    ], children=[picture(kit, "Icon", icon, pos=(0, 0), size=(150, 150))])
+    ], children=[
+        picture(kit, "Icon", icon, pos=(0, 0), size=(150, 150)),
+        kit.ui("Locked", full=True, active=False, comps=[kit.image(LOCKED_VEIL)], children=[
+            picture(kit, "Lock", kit.UI_SPRITES + "lock.png", pos=(-8, 14), size=(110, 110)),
+            picture(kit, "Chest", kit.UI_SPRITES + "chest.png", pos=(56, -56), size=(76, 76))]),
+        kit.ui("Chosen", active=False, size=(236, 236), children=[
+            picture(kit, "Rim", kit.UI_SPRITES + "chosen_frame.png", size=(236, 236)),
+            picture(kit, "Tick", kit.UI_SPRITES + "chosen_tick.png", pos=(92, 92), size=(70, 70))]),
+    ])
 
 
-def shop_tab(kit, name, method, icon, pos, show, hide):
+def locked_hint(kit, what):
+    # Shown by the shop while an entry of its list is locked.
+    return kit.ui("LockedHint", pos=(0, -660), size=(1000, 50), active=False,
+                  comps=[kit.text(f"WIN LOCKED {what} IN REWARD CHESTS", 38, kit.CAPTION)])
+
+
+def shop_tab(kit, name, method, icon, pos, show, hide, selected):
+    """A tab; the one whose list is open has the shop's selected look from the start."""
     path = f"{SHOP_PANEL}/{name}"
-    return kit.ui(name, pos=pos, size=(200, 120), comps=[
-        kit.image((0.25, 0.25, 0.3, 1)),
+    look = TAB_SELECTED if selected else TAB_UNSELECTED
+    tab = kit.ui(name, pos=pos, size=(200, 120), comps=[
+        kit.image(look[0]),
         kit.comp("Button", targetGraphic=kit.cref(path), onClick=[
             kit.bind(SHOP, SHOP, method),
             kit.bind(f"{SHOP_PANEL}/{show}", "Visibility", "Show"),
             kit.bind(f"{SHOP_PANEL}/{hide}", "Visibility", "Hide")]),
-    ], children=[picture(kit, "Icon", icon, size=(90, 90))])
+    ], children=[picture(kit, "Icon", icon, size=(90, 90), color=look[1])])
+    if selected:
+        tab["scale"] = [TAB_SELECTED_SCALE] * 3
+    return tab
 
 
 def shop_panel(kit):
@@ -157,16 +207,17 @@ def shop_panel(kit):
         kit.ui("Title", anchor=(0.5, 1), pos=(0, -120), size=(900, 110), comps=[kit.text("SHOP", 84)]),
         preview(kit, "Preview", SHOP_PREVIEW, pos=(0, 260), size=SHOP_PREVIEW_BOX),
         shop_tab(kit, "outfitbutton", "SelectOutfits", sprite("character_0"), (-120, -300),
-                 "CharacterList", "TrailList"),
-        shop_tab(kit, "trailbutton", "Selecttrails", sprite("trail_0"), (120, -300), "TrailList", "CharacterList"),
+                 "CharacterList", "TrailList", True),
+        shop_tab(kit, "trailbutton", "Selecttrails", sprite("trail_0"), (120, -300), "TrailList", "CharacterList",
+                 False),
         kit.ui("CharacterList", full=True, comps=[kit.comp("Visibility")], children=[
-            shop_list_button(kit, characters, f"CharacterButton{i}", "SelectCh", i, sprite(f"character_{i}"))
-            for i in range(CHARACTERS)]),
+            *(shop_list_button(kit, characters, f"CharacterButton{i}", "SelectCh", i, sprite(f"character_{i}"))
+              for i in range(CHARACTERS)), locked_hint(kit, "RUNNERS")]),
         kit.ui("TrailList", full=True, active=False, comps=[kit.comp("Visibility")], children=[
-            shop_list_button(kit, trails, f"TrailButton{i}", "SelectTrail", i, sprite(f"trail_{i}"))
-            for i in range(TRAILS)]),
+            *(shop_list_button(kit, trails, f"TrailButton{i}", "SelectTrail", i, sprite(f"trail_{i}"))
+              for i in range(TRAILS)), locked_hint(kit, "TRAILS")]),
         # Narrow enough to keep clear of the game panel's SHOP button beneath the panel.
-        kit.button("CloseButton", SHOP_PANEL, "CLOSE", [kit.bind(SHOP_PANEL, "Visibility", "Hide")], pos=(0, -780),
+        kit.button("CloseButton", SHOP_PANEL, "CLOSE", [kit.bind(SHOP_PANEL, "Visibility", "Hide")], pos=(0, -815),
                    size=(460, 170)),
     ])
 
@@ -223,8 +274,8 @@ def managers(kit):
         Breclets=[kit.tpl(f"bracelets/bracelet_{i}.json") for i in range(TRAILS)],
         AndroidPackage="com.rooftoprace.game",
         outfitbutton=kit.ref(SHOP_PANEL + "/outfitbutton"), trailbutton=kit.ref(SHOP_PANEL + "/trailbutton"),
-        selectcolor=[1, 0.75, 0.1, 1], unselectcolor=[0.25, 0.25, 0.3, 1],
-        selecticoncolor=[1, 1, 1, 1], unselecticoncolor=[0.6, 0.6, 0.65, 1])])
+        selectcolor=list(TAB_SELECTED[0]), unselectcolor=list(TAB_UNSELECTED[0]),
+        selecticoncolor=list(TAB_SELECTED[1]), unselecticoncolor=list(TAB_UNSELECTED[1]))])
     return [lcsm, shop]
 
 
@@ -250,6 +301,9 @@ def add_to(scene):
     _button_of(_child(win_panel, "WinLootButton"))["fields"]["onClick"] = [kit.bind(LCSM, LCSM, "GetMyLoot")]
     _button_of(_child(win_panel, "WinInstantLootButton"))["fields"]["onClick"] = [
         kit.bind(LCSM, LCSM, "GetInstanLoot")]
+    # The end panel's buttons that play a rewarded video carry its mark too.
+    with_video_mark(kit, _child(win_panel, "WinInstantLootButton"))
+    with_video_mark(kit, _child(_child(_child(canvas, "EndPanel"), "LosePanel"), "SkipButton"))
     rate = _child(canvas, "RatePanel")
     rate["components"].append(kit.comp("Visibility"))
     rate.setdefault("children", []).extend(rate_buttons(kit))
