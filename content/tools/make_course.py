@@ -17,6 +17,7 @@ import json_style
 import make_models
 import make_animation
 import make_grading
+import make_loading
 import make_race_menus
 import make_rewards
 import make_ui_sprites
@@ -435,16 +436,6 @@ def race_scene(patterns):
     return scene
 
 
-def loading_scene():
-    return {"objects": [
-        obj("LoadingScreen", comps=[comp("Loading")], children=[
-            obj("Canvas", comps=[comp("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)], children=[
-                ui("Background", full=True, comps=[image((0.08, 0.1, 0.16, 1))]),
-                ui("Title", pos=(0, 240), size=(900, 200), comps=[text("ROOFTOP RACE", 110)]),
-                ui("Hint", pos=(0, -200), size=(900, 100), comps=[text("LOADING...", 56, (0.8, 0.85, 1, 1))]),
-            ])])]}
-
-
 def main():
     make_animation.main()
     files = []
@@ -454,7 +445,7 @@ def main():
     json_style.write("runners/rival.json", rival_template())
     json_style.write("scenes/main.json", make_race_menus.add_to(
         effect_sounds.attach_rewards(make_rewards.add_to(race_scene(files)))))
-    json_style.write("scenes/loading.json", loading_scene())
+    make_loading.main()
     import make_demo  # imports this script's helpers, so only once they exist
     make_demo.main()
     make_ui_sprites.main()

@@ -1,9 +1,13 @@
-// The loading screen hands over to the race scene "Main" after two seconds of game time.
+// The loading screen hands over to the race scene "Main" after two seconds of game time,
+// showing the game's art and a bar that fills over the wait.
 #include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "platform/core/type_info.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_walk.h"
 #include "race/loading.h"
 #include "support/engine_fixture.h"
 #include "support/temp_path.h"
@@ -44,6 +48,44 @@ TEST_F(LoadingScreen, WaitsLongerAtHalfTimeScale) {
   EXPECT_EQ(engine().sceneName(), "Loading");
   engine().runSeconds(0.2);
   EXPECT_EQ(engine().sceneName(), "Main");
+}
+
+TEST_F(LoadingScreen, ShowsTheCityAndABarThatFillsWithTheWait) {
+  auto* fill = engine().findPath("LoadingScreen/Canvas/ProgressBack/ProgressFill");
+  ASSERT_NE(fill, nullptr);
+  auto* bar = fill->getComponent<platform::Image>();
+  engine().runSeconds(0.05);
+  EXPECT_LT(bar->fillAmount, 0.1f);
+  engine().runSeconds(0.95);
+  EXPECT_NEAR(bar->fillAmount, 0.5f, 0.05f);
+
+  // On every phone shape and a tablet: the city picture stands on the screen's foot across its
+  // whole width, the sky above it, the title and the bar on the screen.
+  for (platform::Vec2 screen :
+       {platform::Vec2{1080, 1920}, platform::Vec2{1080, 2520}, platform::Vec2{1536, 2048}}) {
+    int pictures = 0, labels = 0;
+    walkUi(engine(), screen, [&](const platform::UiElement& e) {
+      const auto* image = e.object->getComponent<platform::Image>();
+      const auto* text = e.object->getComponent<platform::Text>();
+      if (image && image->sprite) {
+        ++pictures;
+        EXPECT_LE(e.box.x0, 0.5f) << e.object->path();
+        EXPECT_GE(e.box.x1, screen.x - 0.5f) << e.object->path();
+        EXPECT_NEAR(e.box.y1, screen.y, 0.5f) << e.object->path() << " stands on the foot";
+      }
+      if (text || e.object == fill) {
+        labels += text != nullptr;
+        EXPECT_TRUE(e.box.x0 >= 0 && e.box.y0 >= 0 && e.box.x1 <= screen.x && e.box.y1 <= screen.y)
+            << e.object->path() << " on " << screen.x << " x " << screen.y;
+      }
+    });
+    EXPECT_EQ(pictures, 2) << "the sky and the city";
+    EXPECT_GE(labels, 2) << "the title and what the bar is";
+  }
+
+  engine().runSeconds(0.9);
+  EXPECT_EQ(engine().sceneName(), "Loading");
+  EXPECT_GT(bar->fillAmount, 0.93f) << "nearly full as the race is asked for";
 }
 
 }  // namespace
