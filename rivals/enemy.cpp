@@ -250,7 +250,7 @@ void Enemy::FogCollide() {
     return;
   }
   // Velocity, flags and animation parameters stay as they are, but for a wall run in progress.
-  object().setPosition(chosen->position());
+  moveToRespawnPoint(*chosen);
   endWallRunAtRespawn();
 }
 

@@ -353,7 +353,7 @@ void Player::FogCollide() {
     return;
   }
   // Velocity, rotation, flags and the speed-up level stay as they were.
-  object().setPosition(point->position());
+  moveToRespawnPoint(*point);
 }
 
 SceneObject* Player::nearestRespawnPoint() {

@@ -11,6 +11,10 @@
 namespace game {
 
 void RunnerBody::onContactEnded(platform::SceneObject& other) {
+  // A runner that fell into fog from a grille (or beside one) and was put on its respawn point
+  // has not left the grille running: without this, the jump off the grille, on top of the
+  // velocity the respawn keeps, threw it 15 m and more above the respawn point.
+  if (respawnedThisStep_) return;
   if (!NameContain(kGrillePrefix, other)) return;
   Onetime = true;
   // The step time is the physics step's: contacts are reported by the step that ended them.
@@ -44,6 +48,7 @@ platform::Animator* RunnerBody::animator() const {
 // onto a ledge, a respawn) is seen by every later one.
 void RunnerBody::fixedUpdate() {
   const float t = engine().time().deltaTime();
+  respawnedThisStep_ = false;
 
   // 1. Model check.
   rebindModelIfGone();
@@ -125,6 +130,11 @@ void RunnerBody::fallAwayFromWall(bool& running) {
   wallRunArmed = true;
   LeftRight = false;
   LeftRightJump();
+}
+
+void RunnerBody::moveToRespawnPoint(const platform::SceneObject& point) {
+  object().setPosition(point.position());
+  respawnedThisStep_ = true;
 }
 
 void RunnerBody::countClimbPause(float t) {

@@ -69,7 +69,8 @@ class RunnerBody : public platform::Component {
   void OneTimeTrue() { Onetime = true; }
   // Leaving a grille throws the runner forward into a jump, ready or not: the gate opens, the
   // push is own forward x (Speed x 0.5) x the physics step, then the jump. Other contacts are
-  // ignored. Runs after the physics step whose contacts ended.
+  // ignored, and so are the contacts a respawn ended: put back on a respawn point, the runner
+  // has not left the grille it fell from. Runs after the physics step whose contacts ended.
   void onContactEnded(platform::SceneObject& other) override;
 
  protected:
@@ -112,6 +113,10 @@ class RunnerBody : public platform::Component {
   // 11. Pause after a climb: one second of step time t, then a move may start again.
   void countClimbPause(float t);
 
+  // Respawn: puts the runner on `point`; velocity, flags and animation stay as they are. The
+  // contacts it had where it fell end in this physics step, as the move, not a run, parts them.
+  void moveToRespawnPoint(const platform::SceneObject& point);
+
   // --- Pushes through the runner's own rigid body; nothing while it has none. --------------
   void addForce(const platform::Vec3& force);
   void addImpulse(const platform::Vec3& impulse);
@@ -134,6 +139,10 @@ class RunnerBody : public platform::Component {
   // The race this runner runs in: the first race controller on an active object that is not
   // being removed; null when the scene has none.
   RaceLink* race() const;
+
+ private:
+  // Put on a respawn point in this physics step: the contacts that end after it are the fall's.
+  bool respawnedThisStep_ = false;
 };
 
 template <class D>

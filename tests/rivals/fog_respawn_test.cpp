@@ -1,5 +1,6 @@
 // Falling into fog: the rival is put on the nearest child of "Spawns" and keeps its velocity,
-// flags and animation (a wall run the fall cut short ends, without the jump off the wall).
+// flags and animation (a wall run the fall cut short ends, without the jump off the wall, and the
+// grille it fell from throws no jump at the respawn point).
 // Without any respawn point it stays where it is and says so once.
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,38 @@ TEST_F(FogRespawn, AWallRunCutShortByTheFallEndsWithoutAJumpOffTheWall) {
   EXPECT_FALSE(r.enemy->LeftRight);
   EXPECT_TRUE(r.enemy->wallRunArmed);  // the next wall within reach starts a new run
   EXPECT_FALSE(r.animator->getBool("Wall Run R"));
+}
+
+TEST_F(FogRespawn, AFallFromAGrilleThrowsNoJumpAtTheRespawnPointButTheNextGrilleDoes) {
+  // The respawn ends the contact with the grille the rival fell from, but the rival has not left
+  // it running: the grille's forward push and jump, which act ready or not, do not come at the
+  // respawn point. Before, they threw it up and on from there, on top of the velocity it kept.
+  open([&](platform::Engine& e) {
+    r = makeRival(e, kAt, 650, /*gravity=*/true);
+    makeRoof(e, kAt, "grilling_Bridge");
+    makeRoof(e, {0, 1, 100}, "grilling_Far");  // under the respawn point
+    makeSpawns(e, {{0, 1, 100}});
+  });
+  engine().frame();
+  r.enemy->Onetime = false;  // not ready, so nothing but a grille makes it jump
+  step(15);                  // settled onto the grille: the contact is made
+  ASSERT_EQ(r.jumps(), 0);
+  const Vec3 before = r.body->velocity();
+  inNextStep([&] { r.enemy->FogCollide(); });  // as the step's fog test calls it
+  ASSERT_NEAR(r.root->position().z, 100, 1);
+  EXPECT_EQ(r.jumps(), 0);
+  EXPECT_FALSE(r.enemy->Onetime);
+  EXPECT_FALSE(r.enemy->JumpCheck);
+  EXPECT_LT(r.body->velocity().y, 0.5f);
+  EXPECT_NEAR(r.body->velocity().z, before.z, 0.5f);  // no forward push off the grille
+
+  // Settled on the grille at the respawn point, the rival leaving it is thrown as ever.
+  step(15);
+  const Vec3 p = r.root->position();
+  r.root->setPosition({p.x, p.y + 4, p.z});
+  step();
+  EXPECT_EQ(r.jumps(), 1);
+  EXPECT_TRUE(r.enemy->JumpCheck);
 }
 
 TEST_F(FogRespawn, FogOneAndAHalfBelowIsNotReached) {

@@ -208,6 +208,26 @@ TEST_F(ContactsAndRespawn, RespawnKeepsVelocityFlagsAndSpeedAndClearsOnlyTheWall
   EXPECT_FALSE(animBool(ids().WallRunR));
 }
 
+TEST_F(ContactsAndRespawn, AFallFromAGrilleThrowsNoJumpAtTheRespawnPoint) {
+  // Running on a grille, the runner meets side fog; its step puts it on the respawn point, which
+  // ends the contact with the grille. It has not left the grille running: no jump there.
+  build(
+      [](platform::Engine& e) {
+        addBox(e, "grilling", {0, -1.4f, 0}, {4, 1, 40});
+        addBox(e, "Building", {0, -1.4f, 100}, {4, 1, 40});  // under the respawn point
+        respawnPoint(e, {0, -0.35f, 100});
+      },
+      falling());
+  step(20);  // settled and running on the grille: the contact is made
+  ASSERT_EQ(anim().triggerCount(ids().Jump), 0);
+  auto& fogSide = engine().createObject("Left");
+  addBox(engine(), "Fog", root().position() + Vec3{0.8f, 0, 0}, {0.4f, 2, 4}, 0, &fogSide);
+  step();
+  ASSERT_NEAR(root().position().z, 100, 1);
+  EXPECT_EQ(anim().triggerCount(ids().Jump), 0);
+  EXPECT_LT(body().velocity().y, 0.5f);
+}
+
 TEST_F(ContactsAndRespawn, FogWithoutRespawnPointsLeavesTheRunnerWhereItIsAndSaysSoOnce) {
   game::Player& p =
       idle([](platform::Engine& e) { e.createObject("EmptyGroup").setTag("Respawn"); });
