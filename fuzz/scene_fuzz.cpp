@@ -10,16 +10,11 @@
 #include <string_view>
 
 #include "apps/component_list.h"
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
-#include "platform/prefs/preferences.h"
-#include "platform/runtime/engine_assembly.h"
+#include "platform/runtime/headless_run.h"
 #include "platform/scene_files/scene_loader.h"
 #include "platform/scene_files/template.h"
-#include "platform/services/local_ad_service.h"
-#include "platform/services/memory_analytics.h"
-#include "platform/services/recording_opener.h"
 
 namespace {
 
@@ -29,24 +24,10 @@ const char* assetsFolder() {
   return chosen && *chosen ? chosen : ROOFTOP_FUZZ_ASSETS;
 }
 
+// Every component kind registered before the engine is made.
 struct World {
-  platform::HeadlessBackend backend;
-  std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
-  platform::LocalAdService ads;
-  platform::MemoryAnalytics analytics;
-  platform::RecordingOpener opener;
-  std::unique_ptr<platform::Engine> engine;
-
-  World() {
-    app::registerAllComponents();
-    platform::EngineServices services;
-    services.prefs = prefs.get();
-    services.ads = &ads;
-    services.analytics = &analytics;
-    services.opener = &opener;
-    engine = platform::makeEngine(backend, services, assetsFolder());
-    ads.setLog(&engine->log());
-  }
+  bool registered = (app::registerAllComponents(), true);
+  platform::HeadlessRun run{assetsFolder()};
 };
 
 constexpr const char* kSelf = "fuzz/input.json";
@@ -55,7 +36,7 @@ constexpr const char* kSelf = "fuzz/input.json";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
-  platform::Engine& engine = *world.engine;
+  platform::Engine& engine = *world.run.engine;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     engine.templates().add(kSelf, text);

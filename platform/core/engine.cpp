@@ -379,7 +379,6 @@ void Engine::performSceneLoad(int index) {
   sceneName_ = entry.name;
   sceneIndex_ = index;
   scenes().loadScene(*this, entry.file);
-  if (sceneLoaded_) sceneLoaded_(sceneName_, sceneIndex_);
 }
 
 void Engine::openScene(std::string name, const std::function<void(Engine&)>& build) {

@@ -170,10 +170,6 @@ class Engine {
   int sceneIndex() const { return sceneIndex_; }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-  // Called with (name, index) after every scene load.
-  void setSceneLoadedListener(std::function<void(const std::string&, int)> l) {
-    sceneLoaded_ = std::move(l);
-  }
 
   // --- Services -------------------------------------------------------------------------------
   Input& input() { return input_; }
@@ -269,7 +265,6 @@ class Engine {
   int pendingSceneLoad_ = -1;
   bool quitRequested_ = false;
   bool paused_ = false;
-  std::function<void(const std::string&, int)> sceneLoaded_;
 };
 
 template <class T>

@@ -42,27 +42,4 @@ void Input::releasePointer(int i, float x, float y) {
   p = {x, y, false, p.pressed, true};
 }
 
-bool Input::keyFromName(std::string_view name, Key& out) {
-  static const std::pair<std::string_view, Key> names[] = {{"escape", Key::Escape},
-                                                           {"space", Key::Space},
-                                                           {"w", Key::W},
-                                                           {"a", Key::A},
-                                                           {"s", Key::S},
-                                                           {"d", Key::D},
-                                                           {"e", Key::E},
-                                                           {"q", Key::Q},
-                                                           {"left shift", Key::LeftShift},
-                                                           {"up", Key::UpArrow},
-                                                           {"down", Key::DownArrow},
-                                                           {"left", Key::LeftArrow},
-                                                           {"right", Key::RightArrow},
-                                                           {"return", Key::Return}};
-  for (const auto& [n, k] : names)
-    if (n == name) {
-      out = k;
-      return true;
-    }
-  return false;
-}
-
 }  // namespace platform

@@ -68,7 +68,6 @@ class Input {
     focusLost_ = focusLostPending_;
     focusLostPending_ = false;
   }
-  static bool keyFromName(std::string_view name, Key& out);
 
  private:
   static size_t index(Key k) { return static_cast<size_t>(k); }

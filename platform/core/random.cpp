@@ -42,8 +42,4 @@ int Random::range(int lo, int hi) {
   return static_cast<int>(lo + static_cast<int64_t>(r % span));
 }
 
-float Random::value01() {
-  return static_cast<float>(next() >> 40) / static_cast<float>(1ULL << 24);
-}
-
 }  // namespace platform

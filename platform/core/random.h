@@ -12,7 +12,6 @@ class Random {
   int range(int lo, int hi);
   // Uniform over lo..hi-1, the upper end excluded; lo when hi <= lo.
   int rangeExclusive(int lo, int hi) { return hi <= lo ? lo : range(lo, hi - 1); }
-  float value01();  // uniform in [0, 1)
 
  private:
   uint64_t next();

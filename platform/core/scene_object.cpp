@@ -104,13 +104,6 @@ SceneObject* SceneObject::findPath(std::string_view path) const {
   return const_cast<SceneObject*>(at);
 }
 
-int SceneObject::siblingIndex() const {
-  if (!parent_) return -1;
-  for (int i = 0; i < parent_->childCount(); ++i)
-    if (parent_->children_[static_cast<size_t>(i)].get() == this) return i;
-  return -1;
-}
-
 std::string SceneObject::path() const {
   if (!parent_) return name_;
   return parent_->path() + "/" + name_;

@@ -43,7 +43,6 @@ class SceneObject {
   SceneObject* findChild(std::string_view name) const;  // direct child by exact name
   // Path of child names separated by '/', each step a name or, as a whole number, a position.
   SceneObject* findPath(std::string_view path) const;
-  int siblingIndex() const;
   // Path from the root object, names joined by '/'.
   std::string path() const;
 
@@ -71,8 +70,6 @@ class SceneObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T>
   T* getComponent() const;
-  template <class T>
-  T* getComponentInChildren() const;  // this object first, then descendants depth-first
   template <class T, class... Args>
   T& addComponent(Args&&... args);
   Component& attachComponent(std::unique_ptr<Component> component);
@@ -141,14 +138,6 @@ template <class T>
 T* SceneObject::getComponent() const {
   for (const auto& c : components_)
     if (isKind<T>(*c)) return static_cast<T*>(c.get());
-  return nullptr;
-}
-
-template <class T>
-T* SceneObject::getComponentInChildren() const {
-  if (auto* t = getComponent<T>()) return t;
-  for (const auto& c : children_)
-    if (auto* t = c->getComponentInChildren<T>()) return t;
   return nullptr;
 }
 

@@ -11,7 +11,6 @@ class Time {
   // frame's scaled duration elsewhere.
   float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : frameDelta_; }
   float fixedDeltaTime() const { return fixedDeltaTime_; }
-  void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds; }
   float unscaledDeltaTime() const { return unscaledFrameDelta_; }
   // At 0 no physics step runs and no game-time timer advances.
   float timeScale() const { return timeScale_; }

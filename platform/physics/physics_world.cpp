@@ -358,14 +358,8 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 void PhysicsWorld::addCollider(BoxCollider& collider) {
   impl_->colliderState(collider);
 }
-void PhysicsWorld::removeCollider(BoxCollider& collider) {
-  if (collider.state_) impl_->unregister(*collider.state_, true);
-}
 void PhysicsWorld::addBody(RigidBody& body) {
   impl_->bodyState(body);
-}
-void PhysicsWorld::removeBody(RigidBody& body) {
-  if (body.state_) impl_->unregister(*body.state_, true);
 }
 
 // --- One step ----------------------------------------------------------------------------------

@@ -49,11 +49,9 @@ class PhysicsWorld {
   Vec3 gravity() const;
   void setGravity(const Vec3& g);
 
-  // Registration, called by the collider and body components.
+  // Registration, called by the collider and body components (which unregister themselves).
   void addCollider(BoxCollider& collider);
-  void removeCollider(BoxCollider& collider);
   void addBody(RigidBody& body);
-  void removeBody(RigidBody& body);
 
   struct Impl;
   Impl& impl() { return *impl_; }

@@ -39,8 +39,6 @@ void Graphics::blit(RenderTexture& source, RenderTexture& destination, Material*
   }
   ++destination.writes_;
   destination.lastSource_ = &source;
-  destination.lastMaterial_ = material;
-  destination.lastPass_ = pass;
   if (RenderDevice* d = state().device) d->blit(source, destination, *material, pass);
 }
 

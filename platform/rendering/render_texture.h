@@ -17,11 +17,9 @@ class RenderTexture : public Texture {
 
   void resize(int width, int height) { setSize(width, height); }
 
-  // Passes drawn into this picture, and the last of them.
+  // Passes drawn into this picture, and the picture the last of them drew from.
   int writes() const { return writes_; }
   const RenderTexture* lastSource() const { return lastSource_; }
-  const Material* lastMaterial() const { return lastMaterial_; }
-  int lastPass() const { return lastPass_; }
 
   // Interface pictures showing this one now (each while it is active and enabled): a camera
   // whose target this is draws only while one does.
@@ -36,8 +34,6 @@ class RenderTexture : public Texture {
   friend class Graphics;
   int writes_ = 0;
   const RenderTexture* lastSource_ = nullptr;
-  const Material* lastMaterial_ = nullptr;
-  int lastPass_ = -1;
   bool nullMaterialReported_ = false;
   int viewers_ = 0;
 };

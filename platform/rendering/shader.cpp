@@ -45,8 +45,4 @@ void Shader::forget(const Texture* texture) {
     if (g.texture == texture) g.texture = nullptr;
 }
 
-void Shader::clearGlobals() {
-  globals().clear();
-}
-
 }  // namespace platform

@@ -27,7 +27,6 @@ class Shader {
   }
 
   static void forget(const Texture* texture);  // unsets every global that holds it
-  static void clearGlobals();
 
  private:
   struct Global {

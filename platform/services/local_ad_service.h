@@ -58,7 +58,6 @@ class LocalAdService : public AdService, public AdOverlay {
   AdPolicy policy() const { return policy_; }
 
   bool initialized() const { return initializeCount_ > 0; }
-  int initializeCount() const { return initializeCount_; }
   int interstitialsShown() const { return interstitials_; }
   int rewardedRequested() const { return rewardedRequested_; }
   int rewardedDelivered() const { return rewardedDelivered_; }

@@ -26,12 +26,6 @@ const RunnerRecord* RaceRecord::player() const {
   return nullptr;
 }
 
-double RaceRecord::lastFinish() const {
-  double last = -1;
-  for (const auto& r : runners) last = std::max(last, r.finishedAt);
-  return last;
-}
-
 bool RaceRecord::everyoneFinished() const {
   return std::all_of(runners.begin(), runners.end(),
                      [](const RunnerRecord& r) { return !r.raced || r.finishedAt >= 0; });

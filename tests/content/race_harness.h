@@ -43,7 +43,6 @@ struct RaceRecord {
   std::string log;           // the diagnostic log of the race
   PlayerMoves moves;
   const RunnerRecord* player() const;
-  double lastFinish() const;      // the latest finish among those who finished
   bool everyoneFinished() const;  // every runner that raced
   std::string describe() const;   // one line per runner, for failure messages
 };

@@ -102,12 +102,9 @@ TEST(RigPoses, NeverChangeTheRace) {
     std::string shown[2];
     long playerPoses[2] = {0, 0};
     for (int looked = 0; looked < 2; ++looked) {
-      platform::HeadlessBackend backend;
-      backend.setShowsPictures(looked == 1);
-      std::unique_ptr<platform::Preferences> prefs = platform::makeMemoryPreferences();
-      platform::LocalServices services;
-      std::unique_ptr<platform::Engine> engine =
-          platform::makeEngine(backend, *prefs, services, ROOFTOP_TEST_ASSETS);
+      platform::HeadlessRun run(ROOFTOP_TEST_ASSETS);
+      run.backend.setShowsPictures(looked == 1);
+      std::unique_ptr<platform::Engine>& engine = run.engine;
       content_test::RaceOptions options;
       options.stage = 3;
       options.seed = seed;

@@ -57,7 +57,6 @@ class DesktopBackend : public Desktop {
   int drawCallsLastFrame() const { return drawCallsLastFrame_; }
   // Set when --screenshot could not be written: the reason.
   const std::string& screenshotError() const override { return screenshotError_; }
-  bool screenshotWritten() const { return screenshotWritten_; }
   SoundOutput* sound() { return sound_.get(); }
 
  private:

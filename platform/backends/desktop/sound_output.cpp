@@ -145,14 +145,4 @@ void SoundOutput::update(Engine& engine) {
   }
 }
 
-int SoundOutput::playingVoices() const {
-  int n = 0;
-  for (const auto& [key, v] : voices_) {
-    ALint state = 0;
-    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) ++n;
-  }
-  return n;
-}
-
 }  // namespace platform::desktop

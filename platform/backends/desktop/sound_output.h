@@ -31,8 +31,6 @@ class SoundOutput {
   SoundOutput& operator=(const SoundOutput&) = delete;
 
   void update(Engine& engine);
-  // Voices now sounding, for tests.
-  int playingVoices() const;
 
  private:
   SoundOutput(std::string assetsDir, ALCdevice* device, ALCcontext* context);
