@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ TEST(SetAsideKillDrill, EveryKillPointIsFinishedByTheNextStartAndTold) {
   for (const SetAsideDrill& drill : drills) {
     SCOPED_TRACE(drill.name);
     int points = 0;
+    std::map<std::string, int> toldBy;  // which start told the player, over the kill points
     for (int point = 1;; ++point) {
       SCOPED_TRACE("killed before change " + std::to_string(point));
       TempDir dir;
@@ -120,9 +122,15 @@ TEST(SetAsideKillDrill, EveryKillPointIsFinishedByTheNextStartAndTold) {
         points = point - 1;
         break;
       }
+      ++toldBy[toldByKilled.empty() ? "the next start"
+               : toldNext.empty()   ? "the killed start"
+                                    : "both"];
     }
     EXPECT_GT(points, 5) << "the drill reached the set-aside's changes";
     RecordProperty("kill points: " + drill.name, points);
+    std::cout << drill.name << ": kill points tried: " << points << "; told by:";
+    for (const auto& [who, count] : toldBy) std::cout << " " << who << " " << count << ",";
+    std::cout << '\n';
   }
 }
 

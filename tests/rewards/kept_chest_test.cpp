@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -143,11 +144,13 @@ TEST(KeptChest, KeysEditedOutsideTheirRangeOfferAtMostThreeAndNoneBelowOne) {
 
 // The kill drill over one game action: the store set up by `prepare`, then a start killed before
 // its first, second, third... change to the disk while it plays `play`, until a start plays it
-// through. After each kill, a start checks the saved values with `whole` (true when they are
-// the state before or after an action, never between) and plays on with a quiet store.
+// through. After each kill, a start names the saved values with `whole` (the state before or
+// after an action, never between; empty for anything else) and plays on with a quiet store. The
+// drill prints how many points it tried and what the store held after each.
 void killDrill(const std::string& prepare, const std::function<void(Start&)>& play,
-               const std::function<bool(Start&)>& whole) {
+               const std::function<std::string(Start&)>& whole) {
   int points = 0;
+  std::map<std::string, int> kept;
   for (int point = 1; point < 2000; ++point) {
     SCOPED_TRACE("killed before change " + std::to_string(point));
     TempFolder data;
@@ -163,15 +166,19 @@ void killDrill(const std::string& prepare, const std::function<void(Start&)>& pl
     ASSERT_NE(ended, faulty_disk::Ended::Failed);
     Start next(data.path());
     EXPECT_EQ(next.told(), "") << "the store opens as it was left, quietly";
-    EXPECT_TRUE(whole(next));
+    const std::string state = whole(next);
+    EXPECT_NE(state, "");
     next.run("run 0.5");
     if (ended == faulty_disk::Ended::Finished) {
       points = point - 1;
       break;
     }
+    ++kept[state.empty() ? "a part" : state];
   }
   EXPECT_GT(points, 3);
-  std::cout << "kill points tried: " << points << '\n';
+  std::cout << "kill points tried: " << points << "; kept:";
+  for (const auto& [state, count] : kept) std::cout << " " << state << " " << count << ",";
+  std::cout << '\n';
 }
 
 TEST(GameKillDrill, AWinKeepsItsStageKeysAndChestTogether) {
@@ -188,7 +195,7 @@ TEST(GameKillDrill, AWinKeepsItsStageKeysAndChestTogether) {
         const bool before = stage == 1 && keys == 2 && chest == -1;
         const bool after = stage == 2 && keys == 0 && chest == 3;
         EXPECT_TRUE(before || after) << stage << " " << keys << " " << chest;
-        return before || after;
+        return before ? "none" : after ? "the whole win" : "";
       });
 }
 
@@ -209,7 +216,7 @@ TEST(GameKillDrill, APrizeAndACoinBoxEachKeepWhatTheyGiveWithTheKeyTheyTake) {
         const bool both = prizes == 1 && unlocked == 1 && chest == 1 && coins > 0;
         EXPECT_TRUE(none || prize || both)
             << prizes << " " << unlocked << " " << chest << " " << coins;
-        return none || prize || both;
+        return none ? "none" : prize ? "the whole prize" : both ? "the whole prize and box" : "";
       });
 }
 
