@@ -1,6 +1,7 @@
 // The content check: the shipped content passes it, and each kind of fault it looks for is
 // reported once, naming the file and the object.
 #include "content/content_check.h"
+#include "support/temp_path.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,9 +33,8 @@ TEST(ContentCheck, ShippedContentHasNoProblems) {
 class AssetsCopy {
  public:
   explicit AssetsCopy(const std::string& name)
-      // The process id keeps two test runs on one machine out of each other's copies.
-      : dir_(fs::temp_directory_path() /
-             ("rooftop-content-check-" + name + "-" + std::to_string(::getpid()))) {
+      // The process tag keeps two test runs on one machine out of each other's copies.
+      : dir_(fs::temp_directory_path() / ("rooftop-content-check-" + name + "-" + processTag())) {
     fs::remove_all(dir_);
     fs::copy(ROOFTOP_TEST_ASSETS, dir_, fs::copy_options::recursive);
   }

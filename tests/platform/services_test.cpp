@@ -23,6 +23,7 @@
 #include "platform/services/local_ad_service.h"
 #include "platform/services/memory_analytics.h"
 #include "platform/services/recording_opener.h"
+#include "support/temp_path.h"
 
 using platform::AdPolicy;
 using platform::Engine;
@@ -233,8 +234,7 @@ TEST_F(Ads, OnScreenAnInterstitialOffersItsSkipButtonAfterTwoSecondsAndVideosQue
 // --- Analytics ----------------------------------------------------------------------------
 
 std::filesystem::path freshDir(const std::string& name) {
-  auto dir = std::filesystem::path(::testing::TempDir()) /
-             ("rooftop-" + name + "-" + std::to_string(::getpid()));
+  auto dir = std::filesystem::path(::testing::TempDir()) / ("rooftop-" + name + "-" + processTag());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

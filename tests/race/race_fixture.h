@@ -32,6 +32,7 @@
 #include "rivals/enemy.h"
 #include "runner/camera_follow.h"
 #include "runner/player.h"
+#include "support/temp_path.h"
 
 namespace race_test {
 
@@ -123,7 +124,7 @@ class ScratchAssets {
   ScratchAssets() {
     static int counter = 0;
     dir_ = std::filesystem::temp_directory_path() /
-           ("rooftop-race-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+           ("rooftop-race-test-" + processTag() + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir_ / "scenes");
     for (const char* scene : {"loading.json", "main.json"})
       std::ofstream(dir_ / "scenes" / scene) << R"({"objects": []})";
