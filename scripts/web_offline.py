@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Makes a built page installable and playable offline: copies the web app manifest, its icons
-(made by content/tools/make_app_icons.py) and the worker's loader into the site folder, and
-writes its service worker with the build's files and their SHA-256, the build named by the hash
+"""Makes a built page installable and playable offline: names the web app manifest and the
+worker's loader in the built index.html, copies them and the icons (made by
+content/tools/make_app_icons.py) into the site folder, and writes its service worker with the build's files and their SHA-256, the build named by the hash
 of them all. Run after every build of the page:
 
     python3 scripts/web_offline.py build/web/site
@@ -28,7 +28,31 @@ def sha256(path):
     return digest.hexdigest()
 
 
+# What the built page needs to name: its manifest (and the icon a phone's home screen shows) in
+# the head, the worker's loader at the end of the body. Added to the built copy only, once.
+HEAD_LINES = ('<link rel="manifest" href="manifest.webmanifest">\n'
+              '<link rel="apple-touch-icon" href="icons/icon-192.png">\n')
+BODY_LINES = '<script src="offline.js" defer></script>\n'
+
+
+def name_in_page(site):
+    path = os.path.join(site, "index.html")
+    with open(path, encoding="utf-8") as f:
+        page = f.read()
+    if "manifest.webmanifest" not in page:
+        if "</head>" not in page:
+            sys.exit("web_offline: the page has no </head> to name its manifest in")
+        page = page.replace("</head>", HEAD_LINES + "</head>", 1)
+    if "offline.js" not in page:
+        if "</body>" not in page:
+            sys.exit("web_offline: the page has no </body> to load offline.js in")
+        page = page.replace("</body>", BODY_LINES + "</body>", 1)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(page)
+
+
 def main(site):
+    name_in_page(site)
     for name in COPIED:
         os.makedirs(os.path.dirname(os.path.join(site, name)), exist_ok=True)
         shutil.copyfile(os.path.join(WEB, name), os.path.join(site, name))
