@@ -4,7 +4,8 @@
 #   - the test programs under node (but those labelled native: fork, permissions, spawning),
 #   - the race table of `simulate --jobs 1` under node against the native build's, byte for
 #     byte (the native build/release/rooftop must be built: scripts/test.sh builds it),
-#   - the page in headless Chromium (tests/web/browser_test.py).
+#   - the page in headless Chromium (tests/web/browser_test.py),
+#   - the installed page playing with its server gone (tests/web/offline_test.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,7 +36,7 @@ if [ ! -x build/release/rooftop ]; then
 fi
 tables=$(mktemp -d)
 trap 'rm -rf "$tables"' EXIT
-for run in "1-2 3 7" "5 2 11"; do
+for run in "1-2 3 7" "5 2 11" "9 2 3"; do
   read -r stages races seed <<<"$run"
   build/release/rooftop simulate --stages "$stages" --races "$races" --seed "$seed" --jobs 1 \
     >"$tables/native" 2>/dev/null
@@ -51,3 +52,6 @@ done
 
 echo "== browser build: the page in headless Chromium"
 /usr/bin/python3 tests/web/browser_test.py
+
+echo "== browser build: the installed page plays offline"
+/usr/bin/python3 tests/web/offline_test.py build/web/site build/web/pictures

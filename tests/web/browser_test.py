@@ -302,8 +302,10 @@ async def no_webgl_test(run):
             assert shown == "flex", "the no-WebGL page is not shown (%s)" % shown
             text = await page.eval("document.getElementById('no-webgl').innerText")
             assert "WebGL 2" in text, text
-            scripts = await page.eval("[...document.scripts].filter(s => s.src).length")
-            assert scripts == 0, "the game was loaded anyway"
+            # The offline loader may come; the game's own program must not.
+            game = await page.eval(
+                "[...document.scripts].filter(s => /index\\.js$/.test(s.src)).length")
+            assert game == 0, "the game was loaded anyway"
             await page.screenshot(run.picture("no-webgl.png"))
 
         await run.check("without WebGL, a page that says so", says_so)
