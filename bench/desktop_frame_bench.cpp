@@ -2,7 +2,10 @@
 // Mesa's software OpenGL: the game's frame, the 3D view with its shadow pass, the screen
 // effects and the present. CPU time per frame, and the draw calls of a frame as `draw_calls`.
 // BM_DesktopFrame races; BM_DesktopFrameShop stands at the start with the shop open, its
-// preview drawn by a second camera into the panel's picture.
+// preview drawn by a second camera into the panel's picture. BM_DesktopFrameHidden stands at
+// the start with the window minimised: real time per frame against CPU time per frame shows
+// whether a hidden window waits or spins.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -19,7 +22,7 @@
 
 namespace {
 
-enum class Scene { Race, Shop };
+enum class Scene { Race, Shop, Hidden };
 
 void desktopFrames(benchmark::State& state, Scene scene) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -50,9 +53,15 @@ void desktopFrames(benchmark::State& state, Scene scene) {
   if (scene == Scene::Race) {
     app::pressButton(engine, "playeButton");
     engine.runSeconds(2.0);  // racing, the rivals around
-  } else {
+  } else if (scene == Scene::Shop) {
     app::pressButton(engine, "ShopPanelOnButton");
     engine.runSeconds(0.5);
+  } else {
+    SDL_Event minimised{};
+    minimised.type = SDL_WINDOWEVENT;
+    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&minimised);
+    engine.frame();
   }
 
   long frames = 0, drawCalls = 0;
@@ -75,8 +84,12 @@ void BM_DesktopFrame(benchmark::State& state) {
 void BM_DesktopFrameShop(benchmark::State& state) {
   desktopFrames(state, Scene::Shop);
 }
+void BM_DesktopFrameHidden(benchmark::State& state) {
+  desktopFrames(state, Scene::Hidden);
+}
 
 BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_DesktopFrameShop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DesktopFrameHidden)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 }  // namespace

@@ -296,12 +296,12 @@ void DesktopBackend::writeScreenshot(const std::string& path, bool closeAfter) {
 void DesktopBackend::draw(Engine& engine) {
   engine_ = &engine;
   if (hidden_ && !options_.screenshotFile) {
-    // Nobody can see the window: no picture is made, and a paused game waits without
-    // spinning (a browser stops calling frames of a hidden page by itself).
+    // Nobody can see the window: no picture is made, and the frame waits instead of spinning,
+    // paused or not (a browser stops calling frames of a hidden page by itself).
     drawCallsLastFrame_ = 0;
     if (sound_) sound_->update(engine);
 #ifndef __EMSCRIPTEN__
-    if (engine.paused()) SDL_Delay(kHiddenPausedWaitMs);
+    SDL_Delay(kHiddenWaitMs);
 #endif
     return;
   }

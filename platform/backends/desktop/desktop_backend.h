@@ -25,8 +25,9 @@ class DesktopBackend : public Desktop {
  public:
   // The longest frame: a stall (a dragged window, a slow disk) runs at most this much game time.
   static constexpr float kLongestFrame = 0.1f;
-  // How long a frame of a paused game waits while the window is hidden or minimised.
-  static constexpr unsigned kHiddenPausedWaitMs = 50;
+  // How long a frame waits while the window is hidden or minimised (nothing to draw, no screen
+  // to wait for: the frames would spin).
+  static constexpr unsigned kHiddenWaitMs = 50;
   // In the browser, a gap this long between frames means the page was hidden (no frames run).
   static constexpr float kAwayGap = 0.5f;
   // In the browser, the canvas's pixels at most: about a 1080 x 1920 screen; a denser screen
