@@ -10,8 +10,14 @@ GraphicsQuality QualityProbe::forFrameTime(double seconds) {
 
 std::optional<GraphicsQuality> QualityProbe::frame(float seconds) {
   if (decided_) return std::nullopt;
-  if (++frames_ > kSkippedFrames) total_ += seconds;
-  if (frames_ < kSkippedFrames + kMeasuredFrames) return std::nullopt;
+  if (++frames_ <= kSkippedFrames) return std::nullopt;
+  if (!(seconds <= kAwayFrameSeconds)) {  // not a number counts as away too
+    if (++away_ < kMeasuredFrames) return std::nullopt;
+    decided_ = true;
+    return GraphicsQuality::Low;
+  }
+  total_ += seconds;
+  if (frames_ - away_ < kSkippedFrames + kMeasuredFrames) return std::nullopt;
   decided_ = true;
   return forFrameTime(meanSeconds());
 }

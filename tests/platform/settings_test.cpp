@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,39 @@ TEST(QualityProbe, DecidesOnceFromTheFramesAfterTheFirstOnes) {
     EXPECT_EQ(frames, platform::QualityProbe::kMeasuredFrames);
     EXPECT_EQ(decided, c.expected);
     EXPECT_FALSE(probe.frame(c.frameSeconds).has_value()) << "a probe decides once";
+  }
+}
+
+TEST(QualityProbe, LeavesOutTheTimeAwayAndCallsAMachineThatSlowLow) {
+  using platform::QualityProbe;
+  struct Case {
+    const char* what;
+    float awayFrame;  // one frame of this among frames of 1/60 s
+    int awayEvery;    // 1: every measured frame is away
+    GraphicsQuality expected;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{"a page hidden for a minute", 60.0f, 50, GraphicsQuality::High},
+                        Case{"a frame that is not a number", nan, 50, GraphicsQuality::High},
+                        Case{"two seconds a frame", 2.0f, 1, GraphicsQuality::Low}}) {
+    SCOPED_TRACE(c.what);
+    QualityProbe probe;
+    for (int i = 0; i < QualityProbe::kSkippedFrames; ++i) probe.frame(1.0f / 60);
+    std::optional<GraphicsQuality> decided;
+    int frames = 0, away = 0;
+    while (!decided && frames < 1000) {
+      const bool isAway = frames % c.awayEvery == 0;
+      away += isAway;
+      decided = probe.frame(isAway ? c.awayFrame : 1.0f / 60);
+      ++frames;
+    }
+    EXPECT_EQ(decided, c.expected);
+    if (c.expected == GraphicsQuality::High) {
+      EXPECT_EQ(frames - away, QualityProbe::kMeasuredFrames) << "the frames away are not counted";
+      EXPECT_NEAR(probe.meanSeconds(), 1.0 / 60, 1e-6);
+    } else {
+      EXPECT_EQ(away, QualityProbe::kMeasuredFrames);
+    }
   }
 }
 
