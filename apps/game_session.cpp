@@ -31,10 +31,12 @@ GameSession::GameSession(const std::string& dataFolder, const std::string& asset
     : backend_(orHeadless(std::move(backend))), seed_(seed) {
   namespace fs = std::filesystem;
 #ifdef __EMSCRIPTEN__
-  // In the page, the store page opens in a new tab, and every saved change is copied into the
-  // browser's storage as soon as it is written.
+  // In the page, the store page opens in a new tab, the phone vibrates, and every saved change
+  // is copied into the browser's storage as soon as it is written.
   if (backend_->name() == "desktop") {
     services_.windowOpener = &browserOpener_;
+    browserVibration_ = std::make_unique<platform::BrowserVibration>();
+    services_.windowVibration = browserVibration_.get();
     platform::setStoreWrittenHook(platform::desktop::pageSyncSaves);
   }
 #endif

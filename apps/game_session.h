@@ -11,6 +11,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/runtime/local_services.h"
 #include "platform/services/browser_opener.h"
+#include "platform/services/browser_vibration.h"
 #include "platform/services/json_lines_analytics.h"
 
 namespace app {
@@ -54,6 +55,8 @@ class GameSession {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;  // null in a throw-away session
   platform::LocalServices services_;
   platform::BrowserOpener browserOpener_;  // the page's opener (the browser build's window)
+  // The phone's vibration, in the browser build's window only.
+  std::unique_ptr<platform::BrowserVibration> browserVibration_;
   // Last, so it goes first: the scene's components may still reach the services as they go.
   std::unique_ptr<platform::Engine> engine_;
   uint64_t seed_;

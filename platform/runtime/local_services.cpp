@@ -14,7 +14,7 @@ std::unique_ptr<Engine> makeEngine(Backend& backend, Preferences& prefs, LocalSe
   wired.analytics = analytics ? analytics : &services.analytics;
   wired.opener = services.windowOpener ? services.windowOpener : &services.opener;
   wired.settings = &services.settings;
-  wired.vibration = &services.vibration;
+  wired.vibration = services.windowVibration ? services.windowVibration : &services.vibration;
   auto engine = makeEngine(backend, wired, std::move(assetsDir));
   // The services were made before the engine whose log they write to.
   services.ads.setLog(&engine->log());

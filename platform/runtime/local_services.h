@@ -26,6 +26,8 @@ struct LocalServices {
   LocalVibration vibration;   // none on the desktop
   // Where a window opens addresses instead (the browser's new tab); null: none is opened.
   SystemOpener* windowOpener = nullptr;
+  // The window's vibration instead (the browser's on a phone); null: `vibration`.
+  Vibration* windowVibration = nullptr;
 };
 
 // An engine on `backend` with `prefs`, the local services and `analytics` (null: the services'
