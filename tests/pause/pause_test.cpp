@@ -125,6 +125,16 @@ TEST(Pause, HoldsTimersSequencesAndTheTimeScaleTheGameSet) {
   const size_t pending = scheduler.pendingCalls();
   auto* gm = race.engine->findObjectOfType<game::GameManager>();
   const std::string place = gm->PlayerPositiontext->text;
+  // A pause at the time scale 0 holds as any other, and leaves the 0.
+  race.engine->time().setTimeScale(0);
+  const double clock = race.engine->time().time();
+  ASSERT_TRUE(race.press("PauseButton"));
+  race.frames(60);
+  EXPECT_TRUE(race.shown("Canvas/PausePanel"));
+  ASSERT_TRUE(race.press("ResumeButton"));
+  EXPECT_EQ(race.engine->time().timeScale(), 0);
+  race.frames(60);
+  EXPECT_EQ(race.engine->time().time(), clock);
   // A time scale the game set stays set: the pause keeps its own flag.
   race.engine->time().setTimeScale(0.5f);
   ASSERT_TRUE(race.press("PauseButton"));
@@ -173,6 +183,26 @@ TEST(Pause, IsOfferedOnlyWhileARaceIsOn) {
   EXPECT_FALSE(race.press("PauseButton"));
   menu(race).Pause();
   race.engine->input().loseFocus();
+  race.frames(2);
+  EXPECT_FALSE(race.engine->paused());
+  EXPECT_FALSE(race.shown("Canvas/PausePanel"));
+}
+
+TEST(Pause, AFocusLostInTheFrameThatCrossesTheFinishLineLeavesTheEndPanelAlone) {
+  int raceFrames = 0;
+  {
+    Race race(5);
+    ASSERT_TRUE(race.press("playeButton"));
+    raceFrames = race.runToEnd();
+    ASSERT_TRUE(race.ended());
+  }
+  Race race(5);
+  ASSERT_TRUE(race.press("playeButton"));
+  race.frames(raceFrames - 1);
+  ASSERT_FALSE(race.ended());
+  race.engine->input().loseFocus();
+  race.frames(1);
+  ASSERT_TRUE(race.ended());
   race.frames(2);
   EXPECT_FALSE(race.engine->paused());
   EXPECT_FALSE(race.shown("Canvas/PausePanel"));
