@@ -3,13 +3,15 @@
 # that only one module may see reaches a file of another, directly or through the headers it
 # includes (a header of the desktop backend that includes SDL takes SDL to every file that
 # includes it). Each line names the file and the chain of includes that breaks the rule.
+# With --edges, it also prints the modules each module's own files include directly, with the
+# number of files that do: the layers as they stand (docs/layers.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 files=$(mktemp)
 trap 'rm -f "$files"' EXIT
 git ls-files '*.cpp' '*.cc' '*.h' '*.hpp' >"$files"
-python3 - "$files" <<'EOF'
+python3 - "$files" "$@" <<'EOF'
 import re
 import sys
 
@@ -172,4 +174,17 @@ if faults:
         print("  " + line, file=sys.stderr)
     sys.exit(1)
 print(f"check-layers: ok ({len(files)} files, {len(USES)} modules)")
+
+if "--edges" in sys.argv[2:]:
+    edges = {}
+    for f in files:
+        m = module(f)
+        for g in set(includes[f]):
+            n = module(g)
+            if m is not None and n is not None and n != m:
+                edges.setdefault(m, {}).setdefault(n, set()).add(f)
+    for m in sorted(USES):
+        used = edges.get(m, {})
+        listed = ", ".join(f"{n} ({len(used[n])})" for n in sorted(used)) or "nothing of ours"
+        print(f"{m}: {listed}")
 EOF
