@@ -197,6 +197,28 @@ def text(t, size, color=(1, 1, 1, 1)):
     return {"kind": "Text", "fields": {"text": t, "fontSize": size, "color": list(color)}}
 
 
+def city_backdrop():
+    """The night, the dusk sky and the city on the screen's foot, as the loading screen has them."""
+    bottom = (0.5, 0)
+    return [ui("Sky", anchor=bottom, pos=(0, SKY_UNITS[1] / 2), size=SKY_UNITS, comps=[image(sprite=SPRITES + "sky.png")]),
+            ui("City", anchor=bottom, pos=(0, CITY_UNITS[1] / 2), size=CITY_UNITS,
+               comps=[image(sprite=SPRITES + "city.png")])]
+
+
+def dress_all_done(panel):
+    """The race scene's all-done screen: the city of the loading screen under its plain opaque
+    backdrop's text, a trophy above the text and a line under it, all in the sky."""
+    # The night at the top, so that a tall screen's sky runs on without a seam.
+    next(c for c in panel["components"] if c["kind"] == "Image")["fields"]["color"] = list(NIGHT)
+    text_box = next(c for c in panel["children"] if c["name"] == "CompleteGameText")
+    next(c for c in text_box["components"] if c["kind"] == "RectTransform")["fields"]["anchoredPosition"] = [0, 400]
+    panel["children"] = [*city_backdrop(),
+                         ui("Trophy", pos=(0, 660), size=(300, 300), comps=[image(sprite="sprites/ui/trophy.png")]),
+                         text_box,
+                         ui("Line", pos=(0, 290), size=(980, 80), comps=[text("EVERY ROOFTOP RACED", 56)])]
+    return panel
+
+
 def loading_scene():
     bottom = (0.5, 0)
     return {"objects": [
@@ -206,10 +228,7 @@ def loading_scene():
              "children": [
                  # The night above, the dusk sky down to the horizon, the city on the screen's foot.
                  ui("Background", full=True, comps=[image(NIGHT)]),
-                 ui("Sky", anchor=bottom, pos=(0, SKY_UNITS[1] / 2), size=SKY_UNITS,
-                    comps=[image(sprite=SPRITES + "sky.png")]),
-                 ui("City", anchor=bottom, pos=(0, CITY_UNITS[1] / 2), size=CITY_UNITS,
-                    comps=[image(sprite=SPRITES + "city.png")]),
+                 *city_backdrop(),
                  ui("Title", pos=(0, 560), size=(1000, 160), comps=[text("ROOFTOP", 150)]),
                  ui("Subtitle", pos=(0, 410), size=(1000, 140), comps=[text("RACE", 128, CAPTION)]),
                  # The bar fills over the wait, on game time as the wait itself.

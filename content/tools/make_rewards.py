@@ -5,6 +5,7 @@ assets/sprites/rewards/. What the code relies on (child positions, names, bindin
 docs/rewards.md.
 """
 import make_animation
+import make_loading
 import make_models
 import make_sprites
 import visuals
@@ -304,6 +305,7 @@ def add_to(scene):
     # The end panel's buttons that play a rewarded video carry its mark too.
     with_video_mark(kit, _child(win_panel, "WinInstantLootButton"))
     with_video_mark(kit, _child(_child(_child(canvas, "EndPanel"), "LosePanel"), "SkipButton"))
+    make_loading.dress_all_done(_child(canvas, "CompleteGame"))
     rate = _child(canvas, "RatePanel")
     rate["components"].append(kit.comp("Visibility"))
     rate.setdefault("children", []).extend(rate_buttons(kit))
