@@ -36,7 +36,7 @@ class Counter : public platform::Component {
   void Scale(float f) { Speed *= f; }
   void Switch(bool on) { On = on; }
   // Shows the panel half a second of game time later.
-  void ShowPanelLater() { invoke("ShowPanel", 0.5f); }
+  void ShowPanelLater() { invoke(&Counter::ShowPanel, 0.5f); }
   void ShowPanel() {
     if (Panel) Panel->setActive(true);
   }

@@ -518,7 +518,7 @@ TEST_F(AnimationControllerTest, SamplingRunsAfterTimersAndBeforeLateUpdate) {
   watcher.arm = arm;
   watcher.animator = &a;
   frames(1);
-  watcher.invoke("Lift", 0);  // runs in this frame's timer phase, after update
+  watcher.invoke(&PoseWatcher::Lift, 0);  // runs in this frame's timer phase, after update
   frames(1);
   EXPECT_EQ(watcher.inUpdate, 0.0f);
   EXPECT_EQ(a.currentStateName(), "Rise");
