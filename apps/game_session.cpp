@@ -32,12 +32,13 @@ GameSession::GameSession(const std::string& dataFolder, const std::string& asset
   namespace fs = std::filesystem;
 #ifdef __EMSCRIPTEN__
   // In the page, the store page opens in a new tab, the phone vibrates, and every saved change
-  // is copied into the browser's storage as soon as it is written.
+  // and the settings file are copied into the browser's storage as soon as they are written.
   if (backend_->name() == "desktop") {
     services_.windowOpener = &browserOpener_;
     browserVibration_ = std::make_unique<platform::BrowserVibration>();
     services_.windowVibration = browserVibration_.get();
     platform::setStoreWrittenHook(platform::desktop::pageSyncSaves);
+    services_.settings.setWrittenHook(platform::desktop::pageSyncSaves);
   }
 #endif
   const fs::path folder(dataFolder);
