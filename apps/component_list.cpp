@@ -8,6 +8,7 @@
 #include "presentation/color_grading.h"
 #include "presentation/depth_texture.h"
 #include "presentation/idle_components.h"
+#include "presentation/target_in_view.h"
 #include "presentation/test_script.h"
 #include "race/course_physics.h"
 #include "race/game_manager.h"
@@ -51,6 +52,7 @@ void registerAllComponents() {
   // Screen effects and the demo controllers.
   registry.add<game::ColorGrading>();
   registry.add<game::DepthTexture>();
+  registry.add<game::TargetInView>();
   registry.add<game::charactermove>();
   registry.add<game::camerarotate>();
   registry.add<game::TestScript>();

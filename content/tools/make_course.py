@@ -427,7 +427,11 @@ def race_scene(patterns):
             comp("Animator", enabled=False, initialState="FinishOrbit", unscaledTime=True,
                  controller=make_animation.controller("camera_rig"))],
             children=[obj("Main Camera", rot=[12, 0, 0],
-                          comps=[comp("Camera", fieldOfView=60), *make_grading.race_camera_effects()])]),
+                          comps=[comp("Camera", fieldOfView=60),
+                                 # The follow camera keeps its place: what stands between it and
+                                 # the player's runner is drawn see-through.
+                                 comp("TargetInView", target=ref("Player"), seeThroughOpacity=0.3),
+                                 *make_grading.race_camera_effects()])]),
         obj("RunSound", comps=[comp("AudioSource", loop=True, volume=0.6), comp("FxSound", RunClip="sounds/run.wav")]),
         obj("completeparticle", pos=[0, 2, 0], comps=[comp("ParticleSystem", duration=3)]),
         canvas(),

@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "platform/core/engine.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/see_through_rule.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_walk.h"
@@ -125,6 +127,31 @@ std::vector<WorldTag> layOutTags(const std::vector<WorldLabel>& labels,
     placed.push_back(std::move(tag));
   }
   return placed;
+}
+
+std::optional<ScreenBox> keptInViewBox(const Engine& engine, const Vec2& screen) {
+  for (const Camera* camera : engine.findObjectsOfType<Camera>()) {
+    if (!camera->isActiveAndEnabled() || camera->targetTexture) continue;
+    const SeeThroughRule* keep = nullptr;
+    for (const auto& c : camera->object().components())
+      if (auto* rule = dynamic_cast<const SeeThroughRule*>(c.get());
+          rule && c->isActiveAndEnabled())
+        keep = rule;
+    if (!keep) return std::nullopt;
+    const CameraView view(camera->object(), camera->fieldOfView, screen);
+    std::optional<ScreenBox> box;
+    for (const Vec3& p : keep->keptInView()) {
+      const auto seen = view.project(p);
+      if (!seen) continue;
+      if (!box) box = ScreenBox{seen->at.x, seen->at.y, seen->at.x, seen->at.y};
+      box->x0 = std::min(box->x0, seen->at.x);
+      box->y0 = std::min(box->y0, seen->at.y);
+      box->x1 = std::max(box->x1, seen->at.x);
+      box->y1 = std::max(box->y1, seen->at.y);
+    }
+    return box;
+  }
+  return std::nullopt;
 }
 
 std::vector<ScreenBox> drawnInterfaceBoxes(const Engine& engine, const Vec2& screen) {

@@ -5,6 +5,7 @@
 // interface (the top bar, the place, a panel), or where a nearer tag already stands. Its size
 // follows its distance between a readable smallest and a largest.
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,10 @@ std::vector<WorldTag> layOutTags(const std::vector<WorldLabel>& labels,
 // The boxes of every interface element that draws something visible (an image or a text under
 // an enabled canvas, seen through its groups' opacity): what world tags must keep clear of.
 std::vector<ScreenBox> drawnInterfaceBoxes(const Engine& engine, const Vec2& screenPixels);
+
+// Where what the first active camera of the screen keeps in view (its see-through rule's points)
+// lies on the screen: the box around the points that rule looked at this frame. None without one.
+std::optional<ScreenBox> keptInViewBox(const Engine& engine, const Vec2& screenPixels);
 
 // The runner a leader's marker or a tag's holder belongs to.
 const SceneObject* runnerOfMarker(const SceneObject& marker);

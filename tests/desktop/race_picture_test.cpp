@@ -7,6 +7,7 @@
 #include "desktop_fixture.h"
 #include "platform/core/scene_object.h"
 #include "platform/rendering/visual.h"
+#include "presentation/target_in_view.h"
 
 namespace {
 
@@ -99,8 +100,11 @@ namespace {
 // faces inside out, and the back faces are not drawn): its near faces still show.
 TEST_F(DesktopGame, AMirroredCrateLooksLikeTheCrateItMirrors) {
   openRace();
-  const platform::SceneObject* eye = engine().findPath("CameraRig/Main Camera");
+  platform::SceneObject* eye = engine().findPath("CameraRig/Main Camera");
   ASSERT_NE(eye, nullptr);
+  // The crate stands between the eye and the runner, where the race camera would draw it
+  // see-through: its faces are what is looked at here.
+  eye->getComponent<game::TargetInView>()->setEnabled(false);
   const platform::Vec3 ahead =
       eye->position() + eye->rotation().rotate(platform::Vec3::forward()) * 5;
   const Pixels without = drawFrame();

@@ -66,8 +66,10 @@ void drawWorldLabels(ImDrawList& list, const Engine& engine, const Vec2& screen,
     if (!font) return estimateTextWidth(text, pixels);
     return font->CalcTextSizeA(pixels, 1e9f, 0, text.data(), text.data() + text.size()).x;
   };
-  const std::vector<WorldTag> tags =
-      layOutTags(labels, drawnInterfaceBoxes(engine, screen), screen, measure);
+  // Tags keep clear of the interface and of the runner the camera keeps in view.
+  std::vector<ScreenBox> keepClear = drawnInterfaceBoxes(engine, screen);
+  if (const auto runner = keptInViewBox(engine, screen)) keepClear.push_back(*runner);
+  const std::vector<WorldTag> tags = layOutTags(labels, keepClear, screen, measure);
 
   // A crown whose runner has a tag (shown or left out) goes with the tag.
   std::unordered_set<const SceneObject*> tagged;
