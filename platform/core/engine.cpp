@@ -390,6 +390,14 @@ void Engine::openScene(std::string name, const std::function<void(Engine&)>& bui
 
 void Engine::clearScene() {
   paused_ = false;
+  // A scene opens at normal speed, its physics clock starting with the frame that loads it (at
+  // most one step of it): neither the time scale nor the fraction of a step that the scene
+  // before left over carries into it. A race restarted from the end panel (time scale 0) would
+  // otherwise run its first frame without game time and its steps out of phase with its
+  // frames, and end differently from the same race in a fresh engine.
+  time_.timeScale_ = 1;
+  time_.physicsAccumulator_ = std::min(static_cast<double>(time_.unscaledFrameDelta_),
+                                       static_cast<double>(time_.fixedDeltaTime_));
   while (!roots_.empty()) removeTree(*roots_.back(), true);
   pendingObjectRemovals_.clear();
   pendingComponentRemovals_.clear();

@@ -160,6 +160,8 @@ class Engine {
   void setSceneList(std::vector<SceneEntry> scenes);
   const std::vector<SceneEntry>& sceneList() const { return sceneList_; }
   // Requests; the load happens at the end of the current frame. False for an unknown scene.
+  // Every scene opens at time scale 1 with no fraction of a physics step left from the scene
+  // before (docs/engine.md).
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
   // Loads at once (before the first frame, tests). Throws ContentError on a bad file.

@@ -3,6 +3,9 @@
 // controller's stage completion leaves in the save and on the panels.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "apps/console.h"
 #include "apps/game_session.h"
 #include "race/game_manager.h"
@@ -114,5 +117,62 @@ TEST_F(ConsoleRace, InspectShowsTheRunnersAnimationStateAndParameters) {
     if (p.value("name", "") == "Move") sawMove = p["value"].get<double>() >= 2;
   EXPECT_TRUE(sawMove) << animator.dump();
 }
+
+// What the end of a race shows: the frames it took, the player's place and every runner's
+// place label and resting point (positions to the float).
+struct RaceEnd {
+  long frames = 0;
+  std::string places;
+
+  bool operator==(const RaceEnd&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const RaceEnd& end) {
+  return out << end.frames << " frames; " << end.places;
+}
+
+class ConsoleRestart : public ConsoleRace, public ::testing::WithParamInterface<int> {
+ protected:
+  RaceEnd raceToTheEnd() {
+    RaceEnd end;
+    end.frames = run("run-until EndPanel active 600")["frames"];
+    end.places =
+        "player " + text("PlayerPositiontext") + " at " + run("inspect Player")["position"].dump();
+    for (const char* rival : {"Enemies/Rival_1", "Enemies/Rival_2", "Enemies/Rival_3",
+                              "Enemies/Rival_4", "Enemies/Rival_5", "ChasedEnemies/Chased_1",
+                              "ChasedEnemies/Chased_2", "ChasedEnemies/Chased_3"}) {
+      end.places += std::string("; ") + rival + " " + text(std::string(rival) + "/2/0") + " at " +
+                    run(std::string("inspect ") + rival)["position"].dump();
+    }
+    return end;
+  }
+};
+
+// The same seed on the same save plays the same race, also as the next race of one program:
+// nothing of the race before (its time scale 0 at the end panel, where its physics steps fell
+// between frames) carries into the restarted one.
+TEST_P(ConsoleRestart, TheSameSeedRestartedFromTheEndPanelRunsTheFirstRaceAgain) {
+  const int stage = GetParam();
+  run("seed 11");
+  startRace(stage);
+  const RaceEnd first = raceToTheEnd();
+  ASSERT_GT(first.frames, 60 * 10) << "a real race: " << first;
+
+  for (int again = 0; again < 2; ++again) {
+    const bool won = active("WinPanel");
+    // Back to the first race's start: its seed, its stage, and (after a loss) no course to
+    // replay, so that the course is drawn again as it was.
+    game::GameManager::ResetRaceStatics();
+    run("seed 11");
+    run("prefs set LevelNo int " + std::to_string(stage));
+    run(won ? "press WinContinueButton" : "press RestartButton");
+    run("run-until playeButton active 5");
+    run("run 0.05");
+    run("press playeButton");
+    EXPECT_EQ(raceToTheEnd(), first) << "restart " << again + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ConsoleRestart, ::testing::Values(1, 3, 12));
 
 }  // namespace
