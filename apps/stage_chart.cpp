@@ -13,6 +13,7 @@ extern char** environ;
 
 namespace app {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // The system's Python, where the install script puts matplotlib; else whatever is on PATH.
@@ -27,6 +28,7 @@ std::string chartScript() {
 }
 
 }  // namespace
+#endif
 
 std::string drawStageChart(const std::string& recordsFile, const std::string& chartFile) {
 #ifdef __EMSCRIPTEN__

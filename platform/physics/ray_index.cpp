@@ -215,9 +215,9 @@ uint32_t RayIndex::splitAtMiddle(uint32_t begin, uint32_t end) {
     }
   }
   if (bestAxis < 0) return begin + n / 2;
-  const auto second = std::partition(
-      items_.begin() + begin, items_.begin() + end,
-      [&](const Item& item) { return !(centre(item.bounds, bestAxis) > middle[bestAxis]); });
+  const auto second = std::partition(at(begin), at(end), [&](const Item& item) {
+    return !(centre(item.bounds, bestAxis) > middle[bestAxis]);
+  });
   return static_cast<uint32_t>(second - items_.begin());
 }
 
@@ -267,9 +267,8 @@ uint32_t RayIndex::splitByArea(uint32_t begin, uint32_t end, const RayBounds& ce
     }
   }
   if (bestAxis < 0) return begin + (end - begin) / 2;
-  const auto second =
-      std::partition(items_.begin() + begin, items_.begin() + end,
-                     [&](const Item& item) { return binOf(item, bestAxis) < bestBin; });
+  const auto second = std::partition(
+      at(begin), at(end), [&](const Item& item) { return binOf(item, bestAxis) < bestBin; });
   return static_cast<uint32_t>(second - items_.begin());
 }
 

@@ -4,6 +4,7 @@
 // bounds side by side in a second array. A tree of separately allocated nodes costs a cache miss
 // a node once a large field no longer fits the cache. The physics world keeps one index for the
 // fixed colliders and one for the bodies.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +63,9 @@ class RayIndex {
   uint32_t splitAtMiddle(uint32_t begin, uint32_t end);
   uint32_t splitByArea(uint32_t begin, uint32_t end, const RayBounds& centres);
   bool fit(uint32_t node);  // false when its bounds were right
+  std::vector<Item>::iterator at(uint32_t item) {
+    return items_.begin() + static_cast<std::ptrdiff_t>(item);
+  }
   void refitFrom(uint32_t node);
 
   Split split_;
