@@ -474,7 +474,11 @@ void GameManager::CompleteStage() {
     platform::Preferences::Transaction win(prefs);
     setLevelNo(prefs, savedSum(levelNo(prefs), 1));
     LostLevel = false;
-    if (completeparticle) completeparticle->play();
+    // The win's burst (and its sound) over the runner as it crosses the line.
+    if (completeparticle) {
+      if (player) completeparticle->object().setPosition(player->object().position());
+      completeparticle->play();
+    }
     setText(FinatPositionText, " " + std::to_string(Playerindex));
     setActive(WinPanel, true);
     setText(FinalThText, "ST");

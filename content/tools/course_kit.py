@@ -187,10 +187,12 @@ class Segment:
                                  layer=course_edges.PASS_LAYER))
         self.pieces += course_edges.lip_pieces(box, self.surfaces, self.length)
         course_looks.dress_all(self.pieces + left + right)
+        gap_fog = course_looks.gap_fog(self.surfaces, HALF_W)
         points = [p for p in self.respawns if not any(z0 <= p[2] <= z1 for z0, z1 in self.props)]
         children = list(self.pieces) + [
             {"name": "Left", "children": left},
             {"name": "Right", "children": right},
+        ] + ([{"name": "GapFog", "children": gap_fog}] if gap_fog else []) + [
             {"name": "RespawnPoints", "tag": "Respawn",
              "children": [{"name": f"Point_{i + 1:02d}", "position": p} for i, p in enumerate(points)]},
             {"name": "Blocks", "children": [

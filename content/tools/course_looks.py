@@ -26,6 +26,22 @@ GRILLE = (0.14, 0.15, 0.17)
 BILLBOARD = ((0.12, 0.12, 0.14), (0.9, 0.2, 0.45))
 FOG = (0.88, 0.86, 0.9, 0.72)
 POST = (0.2, 0.2, 0.22)
+PARAPET = (0.6, 0.58, 0.55)
+# The far towers: hazy, cooler and darker than any course piece, their windows dim, so that the
+# skyline stays behind the course.
+SKYLINE = [  # (wall, lit windows)
+    ((0.22, 0.23, 0.30), (0.55, 0.50, 0.42)),
+    ((0.18, 0.21, 0.28), (0.48, 0.54, 0.60)),
+    ((0.27, 0.25, 0.30), (0.58, 0.48, 0.38)),
+    ((0.24, 0.24, 0.27), (0.52, 0.46, 0.40)),
+]
+# The fog layer's top: just below the lowest roof, so that it fills every gap.
+FOG_TOP = -3.5
+PARAPET_H = 0.35
+PARAPET_T = 0.3
+COPING_H = 0.3
+COPING_OUT = 0.14
+COPING_BELOW = 0.06  # under the top by more than the step between two roofs, so no faces meet
 
 # Colliders that are not seen: catches and frames inside solids, the invisible walls along the
 # course's sides, and the fog triggers high above it.
@@ -61,9 +77,20 @@ def _child(piece, *children):
 
 def roof(piece, size, facade=None):
     """A building: window-lit facade below a light concrete top whose edges carry a pale rim
-    (drawn by the facade surface, so the runners' path stays flat)."""
+    (drawn by the facade surface, so the runners' path stays flat), and a low parapet along both
+    sides, outside the runners' lane (seen only: no collider)."""
     wall, lit = facade or _pick(piece["name"], FACADES)
     _add(piece, visual(material="facade", color=wall, color2=lit, scale=3.0, size=size))
+    w, h, d = size
+    if d > 2:
+        _child(piece, *[look(f"Parapet_{side}", [sx * (w / 2 - PARAPET_T / 2), h / 2 + PARAPET_H / 2, 0],
+                             size=[PARAPET_T, PARAPET_H, d], color=PARAPET)
+                        for side, sx in (("L", -1), ("R", 1))])
+        # Where the runners cross the edge (before and after a gap) the rim is a coping band just
+        # under the top, standing out of the facade: seen from the gap, not in the runners' way.
+        _child(piece, *[look(f"Coping_{end}", [0, h / 2 - COPING_H / 2 - COPING_BELOW, sz * (d / 2 + COPING_OUT / 2)],
+                             size=[w, COPING_H, COPING_OUT], color=PARAPET)
+                        for end, sz in (("Near", -1), ("Far", 1))])
 
 
 def dress(piece):
@@ -123,10 +150,32 @@ def dress_all(objects):
         dress(o)
 
 
-def fog_layer(size):
-    """The fog below the roofs: a soft layer on the top of the fog trigger."""
-    return visual("plane", "fog", FOG, center=[0, size[1] / 2, 0], size=[size[0], 1, size[2]],
+def fog_layer(size, y):
+    """The fog below the roofs: a soft layer at FOG_TOP over the fog trigger (whose centre is at
+    `y`), above its top, so that it is seen in every gap between two roofs."""
+    return visual("plane", "fog", FOG, center=[0, FOG_TOP - y, 0], size=[size[0], 1, size[2]],
                   shadows=False)
+
+
+GAP_FOG_BELOW = 0.9  # the fog in a gap lies this far below the lower of its two roofs
+
+
+def gap_fog(surfaces, half_width):
+    """Fog layers in the gaps between running surfaces (given as (name, z0, z1, top, x0, x1)),
+    just below the lower of the two roofs, so that a gap reads as fog, not as the next
+    building's front. Seen only: the fog runners fall into is the trigger far below."""
+    spans = sorted((z0, z1, top) for _, z0, z1, top, _, _ in surfaces)
+    out = []
+    reach, reach_top = None, None
+    for z0, z1, top in spans:
+        if reach is not None and z0 > reach + 0.1:
+            y = min(reach_top, top) - GAP_FOG_BELOW
+            out.append(look(f"Fog_{len(out) + 1}", [0, y, (reach + z0) / 2], mesh="plane",
+                            material="fog", color=FOG, size=[2 * half_width, 1, z0 - reach],
+                            shadows=False))
+        if reach is None or z1 > reach:
+            reach, reach_top = z1, top
+    return out
 
 
 def finish_arch(width=12.0, height=6.5):
@@ -157,7 +206,7 @@ def skyline(length=4000.0):
             h = 30 + (zlib.crc32(f"h{n}".encode()) % 90)
             w = 14 + (zlib.crc32(f"w{n}".encode()) % 16)
             dist = 45 + (zlib.crc32(f"d{n}".encode()) % 60)
-            wall, lit = FACADES[n % len(FACADES)]
+            wall, lit = SKYLINE[n % len(SKYLINE)]
             towers.append(look(f"Tower_{n:03d}", [side * (dist + w / 2), h / 2 - 30, z],
                                size=[w, h, w], material="facade", color=wall, color2=lit, scale=3.0,
                                shadows=False))
@@ -180,6 +229,6 @@ def dress_scene(scene):
                                "children": finish_arch()})
     fog = _find(objects, "Fog")
     below = fog["children"][0]
-    below["components"].append(fog_layer(_size(below)))
+    below["components"].append(fog_layer(_size(below), below["position"][1]))
     objects.append({"name": "Skyline", "children": skyline(1400.0)})
     effect_sounds.attach(scene)

@@ -433,7 +433,8 @@ def race_scene(patterns):
                                  comp("TargetInView", target=ref("Player"), seeThroughOpacity=0.3),
                                  *make_grading.race_camera_effects()])]),
         obj("RunSound", comps=[comp("AudioSource", loop=True, volume=0.6), comp("FxSound", RunClip="sounds/run.wav")]),
-        obj("completeparticle", pos=[0, 2, 0], comps=[comp("ParticleSystem", duration=3)]),
+        # The win's burst, put over the runner at the line; on real time, as the race stops there.
+        obj("completeparticle", pos=[0, 2, 0], comps=[comp("ParticleSystem", duration=2, unscaledTime=True)]),
         canvas(),
     ]}
     course_looks.dress_scene(scene)

@@ -12,6 +12,7 @@ void ParticleSystem::describe(Describe<ParticleSystem>& d) {
   d.field("duration", &ParticleSystem::duration);
   d.field("loop", &ParticleSystem::loop);
   d.field("playOnAwake", &ParticleSystem::playOnAwake);
+  d.field("unscaledTime", &ParticleSystem::unscaledTime);
   d.method("play", &ParticleSystem::play);
   d.method("stop", &ParticleSystem::stop);
 }
@@ -42,8 +43,9 @@ void ParticleSystem::onDisable() {
 
 void ParticleSystem::update() {
   if (!playing_) return;
-  // Scaled frame time: at time scale 0 the effect holds where it is.
-  elapsed_ += engine().time().deltaTime();
+  // Scaled frame time: at time scale 0 the effect holds where it is, unless it runs on real time.
+  const Time& time = engine().time();
+  elapsed_ += unscaledTime ? time.unscaledDeltaTime() : time.deltaTime();
   if (!loop && elapsed_ >= duration) playing_ = false;
 }
 

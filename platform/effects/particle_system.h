@@ -1,6 +1,6 @@
 #pragma once
 // A particle effect; headless it keeps its state only. Stops by itself after `duration`
-// seconds of game time unless it loops.
+// seconds of game time (of real time with `unscaledTime`) unless it loops.
 #include "platform/core/component.h"
 
 namespace platform {
@@ -11,6 +11,7 @@ class ParticleSystem : public Component {
   float duration = 1;  // seconds of game time
   bool loop = false;
   bool playOnAwake = false;
+  bool unscaledTime = false;  // runs on real time: plays on while the game is stopped (a win)
 
   // Starts from the beginning; already playing, it goes on undisturbed (and is not counted).
   // Only an effect on an object active in the hierarchy, with the component enabled, plays.
@@ -19,7 +20,7 @@ class ParticleSystem : public Component {
   void stop();
   bool isPlaying() const { return playing_; }
   int playCount() const { return playCount_; }  // times started, for tests
-  float elapsed() const { return elapsed_; }    // game seconds since the last start
+  float elapsed() const { return elapsed_; }    // seconds since the last start
 
   void awake() override;
   void update() override;

@@ -12,7 +12,11 @@ namespace platform {
 namespace {
 
 constexpr int kQuadsPerSystem = 14;
-constexpr int kSparkles = 6;        // a bracelet's trail, a key's glint: a few small ones
+constexpr int kSparkles = 6;     // a bracelet's trail, a key's glint: a few small ones
+constexpr int kBurstQuads = 28;  // the win's burst of confetti over the runner at the line
+// The burst's colours: the warm accent, gold, white and cyan (never the player's own pink).
+constexpr float kBurstColors[4][3] = {
+    {1.0f, 0.55f, 0.12f}, {1.0f, 0.85f, 0.2f}, {1.0f, 1.0f, 0.95f}, {0.3f, 0.9f, 1.0f}};
 constexpr float kFarthest = 80.0f;  // metres from the eye: farther effects are too small to see
 
 float hash(unsigned n) {
@@ -53,8 +57,9 @@ void gatherParticleQuads(Engine& engine, const Vec3& eye, std::vector<ParticleSy
     const unsigned seed = pathSeed(system->object());
     const bool lines = contains(name, "line") || contains(name, "Speedup");
     const bool dust = contains(name, "land") || contains(name, "jump") || name == "Run";
-    for (int i = 0; i < kQuadsPerSystem; ++i) {
-      if (!lines && !dust && i >= kSparkles) break;
+    const bool burst = contains(name, "complete");
+    const int quads = burst ? kBurstQuads : lines || dust ? kQuadsPerSystem : kSparkles;
+    for (int i = 0; i < quads; ++i) {
       const unsigned k = seed * 31U + static_cast<unsigned>(i) * 7919U;
       const float a = hash(k) * 6.2831853f, r = hash(k + 1), h = hash(k + 2);
       DrawParticle& p = out.emplace_back();
@@ -70,6 +75,15 @@ void gatherParticleQuads(Engine& engine, const Vec3& eye, std::vector<ParticleSy
         stretch[2] = 1;
         stretch[3] = 6;
         size = 0.08f;
+      } else if (burst) {
+        // Thrown out and up from over the runner's head, falling back as they fade.
+        const float spread = (1.0f + 3.0f * r) * std::sqrt(t);
+        at = origin + Vec3{std::cos(a) * spread, 1.2f + (2.5f + 2.0f * h) * t - 3.0f * t * t,
+                           std::sin(a) * spread * 0.6f};
+        const float* rgb = kBurstColors[i % 4];
+        const float c[4] = {rgb[0], rgb[1], rgb[2], fade};
+        std::memcpy(color, c, sizeof(c));
+        size = 0.07f + 0.06f * h;
       } else if (dust) {
         at = origin +
              Vec3{std::cos(a) * r * (0.3f + t), 0.05f + h * 0.3f * t, std::sin(a) * r * (0.3f + t)};

@@ -161,3 +161,59 @@ TEST_F(DesktopGame, LookingDownAShadedFacadeShowsTheHazeNotBlack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A jump pad's chevron points the way the runners go, away from the camera: seen from behind,
+// its tip is up the picture, its arms reach down towards the sides.
+TEST_F(DesktopGame, AJumpPadsChevronPointsAwayFromTheCamera) {
+  openRace();
+  platform::SceneObject* eye = engine().findPath("CameraRig/Main Camera");
+  ASSERT_NE(eye, nullptr);
+  eye->getComponent<game::TargetInView>()->setEnabled(false);
+  engine().findPath("Player/ModelHolder")->setActive(false);
+  engine().findPath("Canvas/GamePanel")->setActive(false);
+  const Pixels without = drawFrame();
+  platform::SceneObject& pad = engine().createObject("Pad");
+  pad.setPosition(eye->position() + platform::Vec3{0, -3, 7});
+  auto& look = pad.addComponent<platform::Visual>();
+  look.material = platform::VisualSurface::Glow;
+  look.color = {0.1f, 0.9f, 1.0f, 1};
+  look.color2 = {0.95f, 1.0f, 1.0f, 1};
+  look.size = {3, 0.1f, 3};
+  look.patternScale = 1.5f;  // two whole chevrons, one in each half of the pad
+  look.castShadows = false;
+  const Pixels p = drawFrame();
+  auto changed = [&](int x, int y) {
+    const unsigned char *c = p.at(x, y), *before = without.at(x, y);
+    return std::abs(c[0] - before[0]) + std::abs(c[1] - before[1]) + std::abs(c[2] - before[2]) >
+           60;
+  };
+  // The chevron's pixels are the pad's white ones (the pad itself is cyan).
+  auto white = [&](int x, int y) {
+    const unsigned char* c = p.at(x, y);
+    return changed(x, y) && c[0] > 200 && c[1] > 200 && c[2] > 200;
+  };
+  int left = p.width, right = 0, top = p.height;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (changed(x, y) && p.at(x, y)[0] < 120 && p.at(x, y)[2] > 200) {  // the cyan pad
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y);
+      }
+  ASSERT_LT(left + 40, right) << "no pad in the picture";
+  // Down a column from the pad's far edge: where the first (the far) chevron's band ends. At the
+  // tip in the middle, further down on the arms.
+  auto farBandEnd = [&](int x) {
+    int y = top;
+    while (y < p.height && !white(x, y)) ++y;
+    while (y < p.height && white(x, y)) ++y;
+    return y < p.height ? y : -1;
+  };
+  const int middle = (left + right) / 2, off = (right - left) * 15 / 100;
+  const int tip = farBandEnd(middle);
+  const int arms = (farBandEnd(middle - off) + farBandEnd(middle + off)) / 2;
+  ASSERT_GT(tip, 0) << "no chevron in the middle";
+  EXPECT_LT(tip + 5, arms) << "the chevron's tip is down the picture: it points back at the camera";
+}
+
+}  // namespace

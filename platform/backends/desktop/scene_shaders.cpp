@@ -36,9 +36,13 @@ vec3 applyFog(vec3 color, vec3 worldPos) {
   vec3 toPoint = worldPos - uCameraPos;
   float dist = length(toPoint);
   float amount = 1.0 - exp(-pow(dist * uFogDensity, 1.6));
-  float low = clamp((uFogHeight - worldPos.y) / 14.0, 0.0, 1.0);
+  float low = clamp((uFogHeight - worldPos.y) / 6.0, 0.0, 1.0);
   amount = max(amount, low * 0.85);
-  vec3 haze = mix(skyColor(normalize(vec3(toPoint.x, 0.02, toPoint.z))), uFogColor, low);
+  // The distance haze is the horizon's colour, paler and greyer: what lies far off (the
+  // skyline, the far course) is duller than what is near.
+  vec3 horizon = skyColor(normalize(vec3(toPoint.x, 0.02, toPoint.z)));
+  horizon = mix(horizon, vec3(dot(horizon, vec3(0.3, 0.55, 0.15))), 0.5) * 0.7;
+  vec3 haze = mix(horizon, uFogColor, low);
   return mix(color, haze, clamp(amount, 0.0, 1.0));
 }
 )";
@@ -69,8 +73,10 @@ out vec4 vParams;
 out vec4 vLightPos;
 out vec3 vSize;
 out float vOpacity;
+flat out vec3 vPlace;    // where the shape stands: one seed per shape for its picture
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vPlace = aModel3.xyz;
   vec4 world = model * vec4(aPos, 1.0);
   vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
                  dot(aModel2.xyz, aModel2.xyz));
@@ -101,16 +107,51 @@ in vec4 vParams;
 in vec4 vLightPos;
 in vec3 vSize;
 in float vOpacity;
+flat in vec3 vPlace;
 out vec4 fragColor;
 uniform sampler2DShadow uShadowMap;
 )") + kLighting + R"(
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float smoothNoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+             mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 
 // One comparison through the shadow map's linear filter: a soft 2 x 2 edge at the cost of one.
 float shadowAt() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+}
+
+// One of four posters, chosen by `pick` (0..1): flat shapes in the billboard's colour and a
+// second one of a small palette, with pale lines of "text"; never a bright disc, which would
+// read as a second sun. `q` runs from -1 to 1 across the picture.
+vec3 poster(vec2 q, vec3 accent, float pick) {
+  vec3 palette[4] = vec3[4](vec3(0.05, 0.42, 0.48), vec3(0.08, 0.12, 0.35), vec3(0.55, 0.6, 0.08),
+                            vec3(0.35, 0.08, 0.4));
+  int design = int(pick * 4.0) % 4;
+  vec3 ground = palette[design];
+  vec3 ink = vec3(0.8, 0.78, 0.72);
+  vec3 c = ground;
+  if (design == 0) {            // a diagonal split
+    if (q.x * 0.6 + q.y > 0.1) c = accent;
+  } else if (design == 1) {     // a bold band across, lines under it
+    if (abs(q.y - 0.25) < 0.22) c = accent;
+    if (q.y < -0.2 && abs(q.x) < 0.7 && fract(q.y * 4.0) < 0.35) c = ink;
+  } else if (design == 2) {     // a tall block on the left, lines on the right
+    if (q.x < -0.3) c = accent;
+    if (q.x > -0.15 && q.x < 0.85 && abs(q.y) < 0.6 && fract(q.y * 3.0) < 0.3) c = ink;
+  } else {                      // a ring, dark inside
+    float r = length(q * vec2(1.8, 1.0) - vec2(-0.6, 0.0));
+    if (abs(r - 0.55) < 0.14) c = accent;
+    if (q.x > 0.2 && q.x < 0.9 && abs(q.y) < 0.5 && fract(q.y * 2.5) < 0.35) c = ink;
+  }
+  return c;
 }
 
 // The two coordinates across the face the fragment is on, in metres.
@@ -148,7 +189,10 @@ void main() {
       if (f.x > 0.18 && f.x < 0.82 && f.y > 0.25 && f.y < 0.8) {
         float on = step(0.55, hash(id));
         base = mix(base * 0.35, second, on * 0.2);
-        emit = second * on * (0.6 + 0.4 * hash(id + 7.0)) + haze * (1.0 - on) * 0.3;
+        // A dark pane mirrors the haze faintly, brighter towards its top, so that it reads as
+        // glass and not as a flat pale tile.
+        float sheen = 0.06 + 0.1 * smoothstep(0.25, 0.8, f.y);
+        emit = second * on * (0.6 + 0.4 * hash(id + 7.0)) + haze * (1.0 - on) * sheen;
       }
     }
   } else if (surface == 2) {     // bands
@@ -165,24 +209,24 @@ void main() {
   } else if (surface == 6) {     // glow with an arrow on top
     emit = base * 1.6;
     if (top) {
-      vec2 p = vec2(abs(fc.x) / scale, fract(fc.y / scale));
+      // Chevrons whose tips point along +z, the way the runners go (away from the camera).
+      vec2 p = vec2(abs(fc.x) / scale, 1.0 - fract(fc.y / scale));
       if (p.y - 0.2 > p.x && p.y - 0.2 < p.x + 0.3) emit = second * 2.0;
     }
   } else if (surface == 7) {     // fog layer
+    // Soft drifting wisps (smooth noise: no tiles, nothing that jumps from frame to frame).
     vec2 drift = vWorldPos.xz * 0.05 + vec2(uTime * 0.02, uTime * 0.013);
-    float n = hash(floor(drift * 4.0)) * 0.5 + hash(floor(drift * 9.0)) * 0.5;
+    float n = smoothNoise(drift * 4.0) * 0.5 + smoothNoise(drift * 9.0) * 0.5;
     alpha = vColor.a * (0.75 + 0.25 * n);
     emit = base * 0.6;
   } else if (surface == 8) {     // framed picture on the faces that look along z
     if (abs(vPatternNormal.z) > 0.5) {
       vec2 q = fc;
       vec2 size = vSize.xy;
-      if (abs(q.x) < size.x * 0.5 - 0.3 && abs(q.y) < size.y * 0.5 - 0.3) {
-        float t = q.y / size.y + 0.5;
-        vec3 pic = mix(second, toLinear(vec3(1.0, 0.85, 0.4)), t);
-        if (length(q - vec2(size.x * 0.2, 0.0)) < size.y * 0.28) pic = toLinear(vec3(1.0, 0.95, 0.8));
-        base = pic;
-        emit = pic * 0.5;
+      vec2 inner = size * 0.5 - 0.3;
+      if (abs(q.x) < inner.x && abs(q.y) < inner.y) {
+        base = poster(q / inner, second, hash(floor(vPlace.xz * 0.5) + 3.0));
+        emit = base * 0.35;
       }
     }
   }
