@@ -3,7 +3,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "platform/core/field_codec.h"
 
@@ -42,10 +41,12 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::read(const std::string& path,
                                                         const std::string& shownAs) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(shownAs + ": cannot be read (" + path + ")");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
+  // Read in blocks: copying the stream buffer into a string stream goes character by character,
+  // which in WebAssembly cost a race more than its physics.
+  std::string text, block(1 << 16, '\0');
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+    text.append(block.data(), static_cast<size_t>(in.gcount()));
   if (in.bad()) throw ContentError(shownAs + ": cannot be read (" + path + ")");
-  std::string text = std::move(buffer).str();
   {
     std::lock_guard<std::mutex> lock(guard);
     if (auto it = parsed.find(path); it != parsed.end() && it->second.text == text)
