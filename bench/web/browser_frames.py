@@ -5,7 +5,8 @@
 
 Plays the page (build/web/site) as a 360 x 640 phone at F device pixels per CSS pixel (default
 1.5: 540 x 960 drawn), taps PLAY and counts the frames the game draws for S seconds (default 10).
-CPU per frame is split by Chromium's processes: the page's (the game's WebAssembly and
+Also how long after the files arrived the first frame came, and what it waited for. CPU per
+frame is split by Chromium's processes: the page's (the game's WebAssembly and
 JavaScript) and the GPU process's (SwiftShader drawing the frames in software).
 """
 
@@ -64,6 +65,14 @@ async def measure(site, seconds, scale):
                         **{**browser_test.PHONE, "deviceScaleFactor": scale})
         await page.call("Page.navigate", url=site.url)
         await page.wait_for_console("Scene requested: Main", 90)
+        start = await page.eval("""(() => {
+          const files = performance.getEntriesByType("resource")
+            .filter(e => /index\\.(js|wasm|data)$/.test(e.name));
+          const mark = name => (performance.getEntriesByName(name)[0] || {}).startTime;
+          return { arrived: Math.max(...files.map(e => e.responseEnd)),
+                   saves: mark("rooftop:saves-read"), ready: mark("rooftop:runtime-ready"),
+                   first: mark("rooftop:first-frame") };
+        })()""")
         await asyncio.sleep(1.5)
         await page.tap(*browser_test.at(browser_test.PLAY))
         await asyncio.sleep(2.0)
@@ -79,6 +88,10 @@ async def measure(site, seconds, scale):
         browser.close()
     print("race in headless Chromium (SwiftShader), %d x %d pixels, %.1f s:" % (size[0], size[1], elapsed))
     print("  frames per second: %.1f" % (frames / elapsed))
+    print("  first frame %.0f ms after the files arrived: program compiled and files unpacked "
+          "+%.0f ms (saves read at +%.0f ms), the game's start and first frame +%.0f ms"
+          % (start["first"] - start["arrived"], start["ready"] - start["arrived"],
+             start["saves"] - start["arrived"], start["first"] - start["ready"]))
     for kind in sorted(after, key=lambda k: -(after[k] - before.get(k, 0))):
         spent = after[kind] - before.get(kind, 0)
         if spent > 0.005:

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string>
 
 // Only to check a font file before the interface library reads it: a file it cannot read stops
 // the program on an assertion of the library.
@@ -43,7 +43,10 @@ const char* firstUsable(const char* const* paths, size_t count, std::string& dam
 
 bool fontFileUsable(const std::string& path, std::string& why) {
   std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // In blocks: a stream buffer's iterator goes character by character, slow in WebAssembly.
+  std::string bytes, block(1 << 16, '\0');
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+    bytes.append(block.data(), static_cast<size_t>(in.gcount()));
   why = "the interface font \"" + path + "\" is damaged";
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   if (bytes.size() < 12) return false;
