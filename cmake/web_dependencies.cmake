@@ -45,6 +45,14 @@ function(rooftop_node_program target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
 endfunction()
 
+# A test program under node: its code is compiled as optimised as the game's, but its link
+# leaves out binaryen's whole-program passes (about 45 s of CPU a test program, for tests a
+# little faster).
+function(rooftop_node_test_program target)
+  rooftop_node_program(${target})
+  target_link_options(${target} PRIVATE -O1)
+endfunction()
+
 # The game's page: a static folder `site/` with index.html (web/), index.js, index.wasm and
 # index.data (the assets and the interface's fonts), which any web server can serve.
 function(rooftop_web_page target main)

@@ -4,17 +4,22 @@
     /usr/bin/python3 tests/web/browser_test.py [SITE] [--pictures DIR]
 
 SITE is the built page (build/web/site). Plays as a phone player would: the page loads, the race
-scene opens, touches that must press nothing (a second finger, the browser's copy of a tap as a
-mouse click) press nothing, a tap on PLAY starts the race, the picture shows the race, the won
-race saves "LevelNo" in the browser's storage, and a reload goes on from the next stage. A
-browser with WebGL switched off gets the page that says so. The screenshots are kept in
---pictures (default build/web/pictures) to be looked at. Ends with "N passed, N failed".
+scene opens, the first click starts the sound, the canvas follows turns, dense screens and the
+safe area, a pinch zooms nothing, touches that must press nothing (a second finger, the
+browser's copy of a tap as a mouse click) press nothing, a tap on PLAY starts the race, the
+picture shows the race, a hidden page runs no frames, is silent and copies its saves and, shown
+again, waits under the pause card where it was, the won race saves "LevelNo" in the browser's
+storage, a killed browser started again and a reload go on from the next stage. A browser with
+WebGL switched off gets the page that says so; one whose storage refuses gets one notice and
+plays on. The screenshots are kept in --pictures (default build/web/pictures) to be looked at.
+Ends with "N passed, N failed".
 """
 
 import argparse
 import asyncio
 import base64
 import os
+import shutil
 import sqlite3
 import struct
 import sys
@@ -31,6 +36,8 @@ import devtools  # noqa: E402
 PHONE = {"width": 360, "height": 640, "deviceScaleFactor": 1.5, "mobile": True}
 # Where the race scene's PLAY button is, as fractions of the screen (its screenRect's middle).
 PLAY = (0.5, 0.79)
+# The pause card's RESUME button.
+RESUME = (0.5, 0.453)
 # An empty spot of the sky, away from every button.
 EMPTY = (0.2, 0.2)
 
@@ -85,12 +92,23 @@ def region(rows, x0, y0, x1, y1):
     return [rows[y][x] for y in range(int(y0 * h), int(y1 * h)) for x in range(int(x0 * w), int(x1 * w))]
 
 
+def orange_at(path, y):
+    """An orange button's left part, beside its label, is on the picture at height `y`."""
+    _, _, rows = read_png(path)
+    r, g, b = mean(region(rows, 0.24, y - 0.02, 0.32, y + 0.02))
+    return r > 180 and b < 110 and r - b > 100
+
+
 def play_showing(path):
     """The orange PLAY button is on the picture."""
+    return orange_at(path, PLAY[1])
+
+
+def race_progress(path):
+    """Pixels of the race's progress bar (the green fill of the bar at the top) on the picture."""
     _, _, rows = read_png(path)
-    # The button's left part, beside its label.
-    r, g, b = mean(region(rows, 0.22, PLAY[1] - 0.02, 0.32, PLAY[1] + 0.02))
-    return r > 180 and b < 110 and r - b > 100
+    row = rows[int(0.156 * len(rows))]
+    return sum(1 for r, g, b in row if g > r + 40 and g > b + 20)
 
 
 class Run:
@@ -160,7 +178,10 @@ def at(spot):
 
 
 async def game_tests(run):
-    browser = devtools.Browser(["--window-size=%d,%d" % (PHONE["width"], PHONE["height"])])
+    # Kept apart from the browser: a browser killed mid-game is started again on it.
+    profile = tempfile.mkdtemp(prefix="rooftop-chromium-")
+    flags = ["--window-size=%d,%d" % (PHONE["width"], PHONE["height"])]
+    browser = devtools.Browser(flags, profile=profile)
     try:
         page = await phone_page(browser)
         started = time.time()
@@ -209,6 +230,38 @@ async def game_tests(run):
             scroll = await page.eval("[document.scrollingElement.scrollHeight, innerHeight]")
             assert scroll[0] <= scroll[1], "the page scrolls: %s" % scroll
 
+        async def keeps_inside_the_safe_area():
+            # A phone with a notch above, a home bar below and rounded corners at the sides.
+            await page.call("Emulation.setSafeAreaInsetsOverride",
+                            insets={"top": 40, "bottom": 30, "left": 12, "right": 8})
+            await asyncio.sleep(0.8)
+            box = await page.eval("""(() => { const r = canvas.getBoundingClientRect();
+              return [r.left, r.top, r.right, r.bottom, canvas.width, canvas.height]; })()""")
+            assert box[:4] == [12, 40, 352, 610], "the canvas is not inside the safe area: %s" % box
+            assert box[4:] == [510, 855], "not drawn at the safe area's own pixels: %s" % box
+            await page.call("Emulation.setSafeAreaInsetsOverride",
+                            insets={"top": 0, "bottom": 0, "left": 0, "right": 0})
+            await asyncio.sleep(0.8)
+            assert await page.eval("[canvas.width, canvas.height]") == [540, 960]
+            # Two fingers spreading apart zoom nothing.
+            await page.call("Input.synthesizePinchGesture", x=180, y=320, scaleFactor=2.0,
+                            gestureSourceType="touch")
+            await asyncio.sleep(0.5)
+            scale = await page.eval("visualViewport.scale")
+            assert scale == 1, "a pinch zoomed the page to %s" % scale
+
+        async def the_first_click_starts_the_sound():
+            # Browsers let a page sound only after a gesture; a protocol touch does not count as
+            # one in headless Chromium, a click does.
+            states = await page.eval("rooftop.audioContexts().map(c => c.state)")
+            assert states == ["suspended"], "before any gesture: %s" % states
+            await page.click(*at(EMPTY))
+            await page.wait_for("rooftop.audioContexts().every(c => c.state === 'running')", 5,
+                                "the sound running after the first click")
+            await asyncio.sleep(0.5)
+            await page.screenshot(run.picture("after-click.png"))
+            assert play_showing(run.picture("after-click.png")), "the click pressed something"
+
         async def second_finger_presses_nothing():
             x0, y0 = at(EMPTY)
             x1, y1 = at(PLAY)
@@ -245,9 +298,46 @@ async def game_tests(run):
                          for p in every) / len(every)
             assert spread > 20, "the race is nearly one colour (spread %.1f)" % spread
             # The runner stands out from the course in the lower middle: that band is not flat.
-            band = region(rows, 0.3, 0.45, 0.7, 0.85)
+            band = region(rows, 0.4, 0.45, 0.6, 0.8)
             b = mean(band)
             assert sum(abs(p[0] - b[0]) for p in band) / len(band) > 8, "the lower middle is flat"
+
+        async def hidden_page_rests():
+            await page.screenshot(run.picture("before-hidden.png"))
+            before = race_progress(run.picture("before-hidden.png"))
+            synced = await page.eval("rooftop.synced")
+            # Another tab in front: this one is hidden, as when a phone switches apps or locks.
+            tab = await page.call("Target.createTarget", url="about:blank")
+            try:
+                await page.wait_for("document.hidden", 10, "the page hidden")
+                frame = await page.eval("Browser.mainLoop.currentFrameNumber")
+                await asyncio.sleep(3.0)
+                ran = await page.eval("Browser.mainLoop.currentFrameNumber") - frame
+                assert ran == 0, "%d frames ran while hidden" % ran
+                states = await page.eval("rooftop.audioContexts().map(c => c.state)")
+                assert states == ["suspended"], "sound while hidden: %s" % states
+                await page.wait_for("rooftop.synced > %d" % synced, 10, "the saves copied")
+            finally:
+                await page.call("Target.closeTarget", targetId=tab["targetId"])
+            await page.wait_for("!document.hidden", 10, "the page shown again")
+            await page.wait_for("rooftop.audioContexts().every(c => c.state === 'running')", 5,
+                                "the sound back")
+            frame = await page.eval("Browser.mainLoop.currentFrameNumber")
+            await page.wait_for("Browser.mainLoop.currentFrameNumber > %d" % (frame + 1), 10,
+                                "frames again")
+            await page.screenshot(run.picture("shown-again.png"))
+            after = race_progress(run.picture("shown-again.png"))
+            # Three seconds of race are about fifty pixels of the bar; the frames drawn between
+            # the two pictures are a few.
+            assert before < after < before + 20, \
+                "the race did not wait where it was: %d then %d pixels of progress" % (before, after)
+            # It waits under the pause card; RESUME goes on.
+            assert orange_at(run.picture("shown-again.png"), RESUME[1]), "no pause card"
+            await page.tap(*at(RESUME))
+            await asyncio.sleep(2.0)
+            await page.screenshot(run.picture("resumed.png"))
+            assert not orange_at(run.picture("resumed.png"), RESUME[1]), "RESUME did nothing"
+            assert race_progress(run.picture("resumed.png")) > after, "the race does not go on"
 
         async def won_race_saves_the_next_stage():
             await page.wait_for("rooftop.synced > 0", 240, "a save written to IndexedDB")
@@ -263,6 +353,22 @@ async def game_tests(run):
             await asyncio.sleep(2.0)  # the copy into IndexedDB runs after the write
             await page.screenshot(run.picture("won.png"))
 
+        async def killed_browser_keeps_the_save():
+            nonlocal browser, page
+            level = (await saved_prefs(page))["LevelNo"]
+            await page.wait_for("!rooftop.syncing", 30, "the copy into IndexedDB finished")
+            # Killed: no page hide, no unload; only what was copied after the write is there.
+            await page.close()
+            browser.kill()
+            browser = devtools.Browser(flags, profile=profile)
+            page = await phone_page(browser)
+            await page.call("Page.navigate", url=run.site.url)
+            await page.wait_for("typeof rooftop !== 'undefined' && rooftop.started", 90,
+                                "the first frame after the kill")
+            await page.wait_for_console("Scene requested: Main", 30)
+            prefs = await saved_prefs(page)
+            assert prefs.get("LevelNo") == level, "after the kill: %s" % prefs
+
         async def reload_goes_on_from_the_next_stage():
             level = (await saved_prefs(page))["LevelNo"]
             before = len(page.console)
@@ -277,15 +383,20 @@ async def game_tests(run):
             assert play_showing(run.picture("reloaded.png")), "no PLAY after the reload"
 
         await run.check("page loads, race scene opens", loads)
+        await run.check("the first click starts the sound", the_first_click_starts_the_sound)
         await run.check("canvas fills the screen, turns, is capped", canvas_follows_the_screen)
+        await run.check("inside the safe area; a pinch zooms nothing", keeps_inside_the_safe_area)
         await run.check("a second finger presses nothing", second_finger_presses_nothing)
         await run.check("a tap makes no mouse click", a_tap_makes_no_mouse_click)
         await run.check("a tap on PLAY starts the race", tap_on_play_starts_the_race)
+        await run.check("hidden: no frames, no sound, saves copied; waits", hidden_page_rests)
         await run.check("a won race saves LevelNo", won_race_saves_the_next_stage)
+        await run.check("a killed browser keeps the saved stage", killed_browser_keeps_the_save)
         await run.check("a reload goes on from the next stage", reload_goes_on_from_the_next_stage)
         await page.close()
     finally:
         browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 async def no_webgl_test(run):
@@ -314,6 +425,42 @@ async def no_webgl_test(run):
         browser.close()
 
 
+async def storage_refused_test(run):
+    browser = devtools.Browser(["--window-size=%d,%d" % (PHONE["width"], PHONE["height"])])
+    try:
+        page = await phone_page(browser)
+        # As a private window may: the browser's storage refuses to open.
+        await page.call("Page.addScriptToEvaluateOnNewDocument", source="""
+          IDBFactory.prototype.open = function () {
+            throw new DOMException("The user denied permission to access the database.",
+                                   "InvalidStateError");
+          };""")
+        await page.call("Page.navigate", url=run.site.url)
+
+        async def one_notice_and_play_on():
+            await page.wait_for("typeof rooftop !== 'undefined' && rooftop.started", 90,
+                                "the game's first frame")
+            await page.wait_for_console("Scene requested: Main", 30)
+            assert await page.eval("rooftop.storage") == "memory"
+            notice = await page.eval("[getComputedStyle(notice).display, notice.innerText]")
+            assert notice[0] == "block" and "no saves" in notice[1], notice
+            # A change later copies nothing and tells nothing more.
+            await page.eval("rooftop.syncSaves()")
+            await asyncio.sleep(1.0)
+            told = [line for line in page.console if "refuses storage" in line]
+            assert len(told) == 1, "told %d times: %s" % (len(told), told)
+            assert await page.eval("FS.analyzePath('/save/prefs.sqlite').exists"), \
+                "no store in memory"
+            await page.screenshot(run.picture("storage-refused.png"))
+            assert play_showing(run.picture("storage-refused.png")), "the game does not play"
+            assert not page.errors, page.errors
+
+        await run.check("storage refused: one notice, play goes on", one_notice_and_play_on)
+        await page.close()
+    finally:
+        browser.close()
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -327,6 +474,7 @@ def main():
     run = Run(site, args.pictures)
     try:
         asyncio.run(no_webgl_test(run))
+        asyncio.run(storage_refused_test(run))
         asyncio.run(game_tests(run))
     finally:
         site.close()

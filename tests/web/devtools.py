@@ -58,8 +58,10 @@ def find_chromium():
 class Browser:
     """One headless Chromium with a fresh profile; `extra` flags are added to the usual ones."""
 
-    def __init__(self, extra=()):
-        self.profile = tempfile.mkdtemp(prefix="rooftop-chromium-")
+    def __init__(self, extra=(), profile=None):
+        # A profile given is the caller's (a browser started again on it finds its storage).
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="rooftop-chromium-")
         flags = [
             find_chromium(), "--headless", "--use-angle=swiftshader",
             "--enable-unsafe-swiftshader", "--no-first-run", "--disable-background-networking",
@@ -73,6 +75,8 @@ class Browser:
         self.process = subprocess.Popen(flags, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)  # left by a browser killed on this profile
         deadline = time.time() + 30
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
             if time.time() > deadline or self.process.poll() is not None:
@@ -87,6 +91,11 @@ class Browser:
             targets = json.load(r)
         return next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
 
+    def kill(self):
+        """Ends the browser as a killed one ends: no page is told, nothing is written after."""
+        self.process.kill()
+        self.process.wait()
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()
@@ -95,7 +104,8 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
 
 class Page:
