@@ -236,8 +236,8 @@ def key_icon(i):
 CARD = (0.05, 0.06, 0.12, 0.94)
 
 
-def appear():
-    return [comp("CanvasGroup"), comp("PanelAppear")]
+def appear(**fields):
+    return [comp("CanvasGroup"), comp("PanelAppear", **fields)]
 
 
 def card(pos, size):
@@ -265,7 +265,9 @@ def canvas():
                     bind("Canvas/GamePanel/playeButton", "Visibility", "Hide")],
                    pos=(0, -560), size=(660, 220), color=ACCENT, label_size=104, extra=[comp("Visibility")]),
         ]),
-        ui("EndPanel", full=True, active=False, comps=[image((0.03, 0.04, 0.12, 0.72)), *appear()], children=[
+        # The end panel holds faint for a moment, so the win's burst at the line is seen, then grows in.
+        ui("EndPanel", full=True, active=False,
+           comps=[image((0.03, 0.04, 0.12, 0.72)), *appear(delay=0.7, duration=0.3)], children=[
             card((0, 70), (980, 1560)),
             ui("CompletepanelStageText", anchor=(0.5, 1), pos=(0, -230), size=(900, 110),
                comps=[text("STAGE 1/100", 72, CAPTION)]),

@@ -15,16 +15,23 @@ void PanelAppear::describe(Describe<PanelAppear>& d) {
   d.field("duration", &PanelAppear::duration);
   d.field("fromAlpha", &PanelAppear::fromAlpha);
   d.field("fromScale", &PanelAppear::fromScale);
+  d.field("delay", &PanelAppear::delay);
 }
 
 void PanelAppear::onEnable() {
-  progress_ = duration > 0 ? 0 : 1;
+  progress_ = duration > 0 || delay > 0 ? 0 : 1;
+  waited_ = 0;
   apply();
 }
 
 void PanelAppear::update() {
   if (progress_ >= 1) return;
-  const float step = engine().time().unscaledDeltaTime() / duration;
+  const float dt = engine().time().unscaledDeltaTime();
+  if (waited_ < delay && std::isfinite(delay)) {
+    waited_ += std::max(dt, 0.0f);
+    return;
+  }
+  const float step = dt / duration;
   progress_ = std::isfinite(step) ? std::min(1.0f, progress_ + std::max(step, 0.0f)) : 1.0f;
   apply();
 }

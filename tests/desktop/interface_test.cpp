@@ -204,7 +204,7 @@ TEST_F(Interface, TheWinPanelShowsThePlaceAndItsButtons) {
   at("Canvas/GamePanel").setActive(false);
   at("Canvas/EndPanel").setActive(true);
   at("Canvas/EndPanel/WinPanel").setActive(true);
-  engine().runSeconds(0.3);  // the panel has appeared
+  engine().runSeconds(1.1);  // the panel has held for the win's burst, then appeared
   for (const char* label : {"Canvas/EndPanel/FinatPositionText", "Canvas/EndPanel/FinalThText",
                             "Canvas/EndPanel/CompletepanelStageText",
                             "Canvas/EndPanel/WinPanel/WinContinueButton/Label"})

@@ -318,6 +318,15 @@ TEST_F(Ui, APanelAppearsOverAFifthOfASecondOfRealTimeEachTimeItIsShown) {
     EXPECT_EQ(panel->localScale(), (platform::Vec3{1, 1, 1}));
     panel->setActive(false);
   }
+  // With a delay it holds where it starts (seen, and taking presses), then appears as before.
+  panel->getComponent<platform::PanelAppear>()->delay = 0.5f;
+  panel->setActive(true);
+  const float first = panel->getComponent<platform::CanvasGroup>()->alpha;
+  EXPECT_GT(first, 0);
+  frames(27);
+  EXPECT_EQ(panel->getComponent<platform::CanvasGroup>()->alpha, first);
+  frames(6 + 18);
+  EXPECT_EQ(panel->getComponent<platform::CanvasGroup>()->alpha, 1);
 }
 
 }  // namespace
