@@ -5,6 +5,7 @@
 #   - the race table of `simulate --jobs 1` under node against the native build's, byte for
 #     byte (the native build/release/rooftop must be built: scripts/test.sh builds it),
 #   - the page in headless Chromium (tests/web/browser_test.py),
+#   - the menus around the race at a phone's shape (tests/web/menus_test.py),
 #   - the installed page playing with its server gone (tests/web/offline_test.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,6 +53,9 @@ done
 
 echo "== browser build: the page in headless Chromium"
 /usr/bin/python3 tests/web/browser_test.py
+
+echo "== browser build: the menus around the race at a phone's shape"
+/usr/bin/python3 tests/web/menus_test.py build/web/site build/web/pictures
 
 echo "== browser build: the installed page plays offline"
 /usr/bin/python3 tests/web/offline_test.py build/web/site build/web/pictures
