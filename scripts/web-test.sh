@@ -39,10 +39,19 @@ tables=$(mktemp -d)
 trap 'rm -rf "$tables"' EXIT
 for run in "1-2 3 7" "5 2 11" "9 2 3"; do
   read -r stages races seed <<<"$run"
-  build/release/rooftop simulate --stages "$stages" --races "$races" --seed "$seed" --jobs 1 \
-    >"$tables/native" 2>/dev/null
-  node --no-experimental-fetch build/web/rooftop.js simulate --stages "$stages" --races "$races" \
-    --seed "$seed" --jobs 1 >"$tables/node" 2>/dev/null
+  # A run that fails says why (its progress lines are left out otherwise).
+  if ! build/release/rooftop simulate --stages "$stages" --races "$races" --seed "$seed" \
+    --jobs 1 >"$tables/native" 2>"$tables/native.err"; then
+    echo "web-test: the native simulate --stages $stages --races $races --seed $seed failed:" >&2
+    cat "$tables/native.err" >&2
+    exit 1
+  fi
+  if ! node --no-experimental-fetch build/web/rooftop.js simulate --stages "$stages" \
+    --races "$races" --seed "$seed" --jobs 1 >"$tables/node" 2>"$tables/node.err"; then
+    echo "web-test: simulate --stages $stages --races $races --seed $seed failed under node:" >&2
+    cat "$tables/node.err" >&2
+    exit 1
+  fi
   if ! cmp -s "$tables/native" "$tables/node"; then
     echo "web-test: simulate --stages $stages --races $races --seed $seed differs under node:" >&2
     diff "$tables/native" "$tables/node" >&2 || true
