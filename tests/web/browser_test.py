@@ -207,6 +207,10 @@ async def game_tests(run):
             assert play_showing(run.picture("menu.png")), "no PLAY button on menu.png"
             assert await page.eval("rooftop.storage") == "browser", "the saves are not in IndexedDB"
             assert not page.errors, page.errors
+            # A fresh profile's first copies of the saves are taken while the start's check
+            # makes and removes its scratch files: none of them may fail for good.
+            refused = [line for line in page.console if "cannot be written" in line]
+            assert not refused, refused
 
         async def canvas_follows_the_screen():
             size = await page.eval("[canvas.width, canvas.height, devicePixelRatio]")
