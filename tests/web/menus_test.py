@@ -31,6 +31,7 @@ CARD_SETTINGS_FACE = (0.27, 0.539)
 SETTINGS_VIBRATION = (0.657, 0.522)
 SETTINGS_VIBRATION_FACE = (0.55, 0.522)
 SETTINGS_CLOSE = (0.5, 0.68)
+SETTINGS_GRAPHICS = (0.657, 0.585)
 RECORDS_CLOSE = (0.5, 0.723)
 
 # navigator.vibrate, recorded: every pattern the game asks for.
@@ -103,6 +104,10 @@ async def main(site_folder, pictures):
             await shot("settings.png")
             assert button_blue(shot_path("settings.png"), SETTINGS_VIBRATION_FACE), \
                 "VIBRATION is not pressable on a touch screen with navigator.vibrate"
+            # A fixed quality (AUTO -> LOW): the automatic one may settle while a card is up and
+            # redraw the race behind it, which the pause checks would take for a race moving.
+            await page.tap(*at(SETTINGS_GRAPHICS))
+            await asyncio.sleep(0.5)
             await page.tap(*at(SETTINGS_CLOSE))
             await asyncio.sleep(1.0)
             await page.tap(*at(TROPHY))
