@@ -331,9 +331,9 @@ async def game_tests(run):
                                 "frames again")
             await page.screenshot(run.picture("shown-again.png"))
             after = race_progress(run.picture("shown-again.png"))
-            # Three seconds of race are about fifty pixels of the bar; the frames drawn between
-            # the two pictures are a few.
-            assert before < after < before + 20, \
+            # Three seconds of race are about fifty pixels of the bar; the few frames drawn
+            # between the two pictures may not move it by a pixel.
+            assert before <= after < before + 20, \
                 "the race did not wait where it was: %d then %d pixels of progress" % (before, after)
             # It waits under the pause card; RESUME goes on.
             assert orange_at(run.picture("shown-again.png"), RESUME[1]), "no pause card"
